@@ -1,0 +1,52 @@
+#include "core/text.h"
+
+#include <limits>
+
+namespace bw {
+
+std::string Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Replace(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t pos = 0;
+  while (true) {
+    const auto hit = text.find(from, pos);
+    if (hit == std::string_view::npos) break;
+    out.append(text.substr(pos, hit - pos));
+    out.append(to);
+    pos = hit + from.size();
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+std::string getline(std::string_view text, std::int32_t n, bool onlyOneLine) {
+  if (n < 1) return {};
+  std::size_t start = 0;
+  for (std::int32_t line = 1; line < n; ++line) {
+    const auto brk = text.find(kCrLf, start);
+    if (brk == std::string_view::npos) return {};
+    start = brk + kCrLf.size();
+  }
+  if (!onlyOneLine) return std::string(text.substr(start));
+  const auto brk = text.find(kCrLf, start);
+  return std::string(text.substr(start, brk == std::string_view::npos ? brk : brk - start));
+}
+
+std::int32_t lignes(std::string_view text) {
+  std::int64_t count = 1;
+  for (auto pos = text.find(kCrLf); pos != std::string_view::npos; pos = text.find(kCrLf, pos + 2)) {
+    ++count;
+  }
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  return count > kMax ? kMax : static_cast<std::int32_t>(count);
+}
+
+}  // namespace bw

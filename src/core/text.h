@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// Removes the space character at both ends; tabs and other blanks stay.
+std::string Trim(std::string_view text);
+
+// Every occurrence of `from` replaced by `to`, scanning left to right without rescanning
+// replaced text. An empty `from` leaves the text as it is.
+std::string Replace(std::string_view text, std::string_view from, std::string_view to);
+
+// Line n (from 1) of a CR LF separated text without its CR LF, or "" when the text has fewer
+// lines. With onlyOneLine false, line n and everything after it.
+std::string getline(std::string_view text, std::int32_t n, bool onlyOneLine);
+
+// Number of lines of a CR LF separated text: its CR LF pairs plus one.
+std::int32_t lignes(std::string_view text);
+
+}  // namespace bw

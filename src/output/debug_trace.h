@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "output/rich_text.h"
+
+namespace bw {
+
+// The program's diagnostic channel. Messages reach the debug window only while the "&Debug"
+// switch is on and are not kept otherwise. A message ending in ";" continues on the same line.
+class DebugTrace {
+ public:
+  explicit DebugTrace(RichText& window) : window_(window) {}
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+
+  void operator()(std::string_view message) { Trace(message); }
+  void Trace(std::string_view message);
+
+ private:
+  RichText& window_;
+  bool enabled_ = false;
+};
+
+}  // namespace bw

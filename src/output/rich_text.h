@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bw {
+
+// 0xRRGGBB
+using Rgb = std::uint32_t;
+constexpr Rgb MakeRgb(int r, int g, int b) {
+  return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) |
+         static_cast<Rgb>(b & 0xFF);
+}
+
+struct TextStyle {
+  Rgb color = MakeRgb(255, 255, 255);
+  bool bold = false;
+  bool operator==(const TextStyle&) const = default;
+};
+
+// What plain text in an output window looks like: the debug trace writes in it.
+inline constexpr TextStyle kPlainStyle{};
+
+// Told of every change to a RichText, so a view can mirror it without re-reading the model.
+class RichTextObserver {
+ public:
+  virtual ~RichTextObserver() = default;
+  virtual void OnAppended(std::string_view text, TextStyle style) = 0;
+  // Called before the characters go, with the text that is cut.
+  virtual void OnFrontCut(std::string_view removed) = 0;
+  virtual void OnCleared() = 0;
+  // Every character now has the one given style.
+  virtual void OnRestyled(TextStyle style) = 0;
+};
+
+// The text of one output window, one byte per character (CR and LF count like any other
+// character), in runs of one colour and bold state.
+class RichText {
+ public:
+  std::size_t Length() const { return text_.size(); }
+  const std::string& Text() const { return text_; }
+  TextStyle StyleAt(std::size_t pos) const;
+  std::size_t RunCount() const { return runs_.size(); }
+
+  void Append(std::string_view text, TextStyle style);
+  void DeleteFront(std::size_t count);
+  void Clear();
+  void SetWholeStyle(TextStyle style);
+
+  void AddObserver(RichTextObserver* observer);
+  void RemoveObserver(RichTextObserver* observer);
+
+ private:
+  struct Run {
+    std::size_t start;  // position of the run's first character
+    TextStyle style;
+  };
+  std::string text_;
+  std::vector<Run> runs_;
+  std::vector<RichTextObserver*> observers_;
+};
+
+}  // namespace bw

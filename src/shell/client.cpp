@@ -1,0 +1,147 @@
+#include "shell/client.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "core/text.h"
+#include "net/init_string.h"
+#include "shell/program_dir.h"
+
+namespace bw {
+namespace {
+
+// The connect step refuses what no socket could use; the refusal takes the error path.
+constexpr int kRefusedInput = -1;
+
+// A port text is a whole number 1..65535, blanks around it allowed.
+bool ParsePort(const std::string& text, std::uint16_t* port) {
+  const std::string digits = Trim(text);
+  if (digits.empty() || digits.size() > 5) return false;
+  long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return false;
+  *port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+Client::Client(ClientPorts ports, ClientOptions options)
+    : ports_(ports),
+      options_(std::move(options)),
+      trace_(windowText_[kDebugWindow]),
+      log_(options_.programDir, trace_) {}
+
+Client::~Client() = default;
+
+void Client::Start() {
+  std::string error;
+  if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
+
+  cleanerText = true;
+  graphicsMode = true;
+  logDate = ports_.clock.Today();
+  ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
+  bar_.SetTexts(options_.defaultHost, "23", "5023");
+  bar_.SetEntries({});
+  SetButtonsIdle();
+}
+
+void Client::Unload() { ports_.socket.Close(); }
+
+void Client::Terminate() {
+  log_.CloseLog();
+  ports_.socket.Close();
+}
+
+void Client::ChooseSite(int index) {
+  if (index < 0 || index >= static_cast<int>(siteList.size())) return;
+  currentSite = siteList[static_cast<std::size_t>(index)];
+  bar_.SetSelected(index);
+  bar_.SetTexts(currentSite.host, std::to_string(currentSite.port), std::to_string(currentSite.altPort));
+}
+
+void Client::OnConnectClicked() {
+  const std::string host = bar_.site();
+  const std::string portText = bar_.pport();
+  std::uint16_t port = 0;
+  std::string refusal;
+  if (Trim(host).empty()) refusal = "No host name given";
+  else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
+  if (refusal.empty()) ports_.socket.Connect(host, port);
+
+  SetButtonsBusy();
+  trace_("hinstance:" + std::to_string(options_.instance.handle));
+  trace_(std::string("prev instance:") + (options_.instance.previousInstance ? "True" : "False"));
+  if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
+}
+
+void Client::OnDisconnectClicked() {
+  ports_.socket.Close();
+  log_.CloseLog();
+  SetButtonsIdle();
+}
+
+void Client::OnConnected() {
+  OpenDailyLog();
+  ports_.ui.FocusInputLine();
+  const int selected = bar_.selected();
+  if (selected < 0 || selected >= static_cast<int>(siteList.size())) return;
+  const std::string& init = siteList[static_cast<std::size_t>(selected)].initString;
+  // Straight to the socket: the init string is not echoed, logged or kept in the history.
+  if (!init.empty()) ports_.socket.Send(ExpandInitString(init));
+}
+
+void Client::OnDataArrival() {
+  if (ports_.socket.State() != kSocketConnected) return;
+  // The receive pipeline takes the bytes from here on; until then they are consumed unseen.
+  (void)ports_.socket.TakeReceived();
+}
+
+void Client::OnClosed() {
+  ports_.socket.Close();
+  SetButtonsIdle();
+  log_.CloseLog();
+}
+
+void Client::OnError(int number, const std::string& description, std::int32_t statusCode) {
+  ports_.socket.Close();
+  const std::string line =
+      "Sock " + std::to_string(number) + " " + description + " " + std::to_string(statusCode);
+  trace_(line);
+  log_.AppendLog(line);  // the log stays open after an error
+  SetButtonsIdle();
+  ports_.ui.ShowNotice("Brackwater", description);
+}
+
+void Client::OnHousekeepingTick() {
+  std::error_code ec;
+  const auto request = ShowRequestPath();
+  if (std::filesystem::exists(request, ec)) {
+    std::filesystem::remove(request, ec);
+    ports_.ui.ShowMainWindow();
+  }
+  const LocalDate today = ports_.clock.Today();
+  if (today != logDate) {
+    log_.CloseLog();
+    logDate = today;
+    OpenDailyLog();
+  }
+}
+
+void Client::OpenDailyLog() { log_.OpenDailyLog(ports_.clock.Today(), currentSite.shortName); }
+
+void Client::SetButtonsIdle() {
+  ports_.ui.SetConnectEnabled(true);
+  ports_.ui.SetDisconnectEnabled(false);
+}
+
+void Client::SetButtonsBusy() {
+  ports_.ui.SetConnectEnabled(false);
+  ports_.ui.SetDisconnectEnabled(true);
+}
+
+}  // namespace bw

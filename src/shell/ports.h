@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/local_date.h"
+
+namespace bw {
+
+// What the program needs from the window toolkit.
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  virtual void SetConnectEnabled(bool enabled) = 0;
+  virtual void SetDisconnectEnabled(bool enabled) = 0;
+  virtual void FocusInputLine() = 0;
+  virtual void HideMainWindow() = 0;
+  virtual void ShowMainWindow() = 0;
+  // A box the user acknowledges later; the program goes on at once.
+  virtual void ShowNotice(const std::string& title, const std::string& text) = 0;
+  // A modal box with OK; events go on being handled while it is open.
+  virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;
+  virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  virtual void ProcessPendingEvents() = 0;
+  // Ends the program at once, without the closing handlers.
+  virtual void EndProgram() = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalDate Today() const = 0;
+  virtual double SecondsSinceMidnight() const = 0;
+};
+
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void Seed(std::uint32_t seed) = 0;
+  // Uniform in [0, 1).
+  virtual double Next() = 0;
+};
+
+class Pause {
+ public:
+  virtual ~Pause() = default;
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+}  // namespace bw

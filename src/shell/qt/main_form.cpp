@@ -1,0 +1,298 @@
+#include "shell/qt/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <cstdlib>
+
+#include "core/charset.h"
+#include "shell/qt/rich_text_view.h"
+
+namespace bw {
+namespace {
+
+// Design sizes in twips. A tab set's own coordinates include its row of tabs; a Qt tab page
+// starts below it, so positions inside tabs are taken this much higher.
+constexpr int kTabRow = 360;
+constexpr int kClientWidth = 12030;
+constexpr int kClientHeight = 7800;
+// The outer size at the design client size; the right pane and tab sets derive from it.
+constexpr int kOuterWidth = kClientWidth + 120;
+constexpr int kOuterHeight = kClientHeight + 330;
+constexpr int kPlayWidth = kOuterWidth - 2160;
+constexpr int kPlayHeight = kOuterHeight - 435;
+constexpr int kTab1Width = kPlayWidth - 54;
+constexpr int kTab1Height = kPlayHeight - 480;
+constexpr int kTab2Width = kTab1Width - 75;
+constexpr int kTab2Height = kTab1Height - 480;
+
+QPushButton* MakeToggle(const QString& caption, const char* name, bool pressed, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setCheckable(true);
+  button->setChecked(pressed);
+  return button;
+}
+
+std::string Bytes(const QString& text) { return EncodeCp1252(text.toStdU32String()); }
+QString Shown(const std::string& bytes) { return RichTextView::Displayed(bytes); }
+
+}  // namespace
+
+template <typename F>
+void MainForm::Guarded(const char* where, F&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    client_->DebugTrace(std::string(where) + ": " + e.what());
+  } catch (...) {
+    client_->DebugTrace(std::string(where) + ": unknown failure");
+  }
+}
+
+MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent) {
+  setObjectName("MainForm");
+  setWindowTitle("Brackwater");
+  client_ = std::make_unique<Client>(ClientPorts{socket_, *this, clock_, random_, pause_}, std::move(options));
+  socket_.SetEvents(this);
+  client_->connectionBar().SetObserver(this);
+
+  auto* central = new QWidget(this);
+  central->setObjectName("central");
+  central->setAutoFillBackground(true);
+  QPalette pal = central->palette();
+  pal.setColor(QPalette::Window, QColor(128, 128, 128));
+  central->setPalette(pal);
+  setCentralWidget(central);
+  BuildLeftColumn(central);
+  BuildPlayGround(central);
+  resize(Px(kClientWidth), Px(kClientHeight));
+
+  Guarded("Start", [this] { client_->Start(); });
+  housekeeping_.setObjectName("as_timer");
+  connect(&housekeeping_, &QTimer::timeout, this, [this] { Guarded("as_timer", [this] { client_->OnHousekeepingTick(); }); });
+  housekeeping_.start(1000);
+}
+
+MainForm::~MainForm() {
+  client_->connectionBar().SetObserver(nullptr);
+  Guarded("Terminate", [this] { client_->Terminate(); });
+  socket_.SetEvents(nullptr);
+}
+
+int MainForm::Px(int twips) const {
+  const QScreen* s = screen();
+  const double dpi = s != nullptr ? s->logicalDotsPerInchX() : 96.0;
+  return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+}
+
+void MainForm::Place(QWidget* widget, int left, int top, int width, int height) const {
+  widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+void MainForm::BuildLeftColumn(QWidget* central) {
+  connections_ = new QComboBox(central);
+  connections_->setObjectName("CB_Connections");
+  Place(connections_, 240, 120, 1575, 315);
+  connect(connections_, &QComboBox::activated, this, [this](int index) {
+    Guarded("CB_Connections", [this, index] { client_->ChooseSite(index); });
+  });
+
+  site_ = new QLineEdit(central);
+  site_->setObjectName("Site");
+  Place(site_, 240, 480, 1575, 285);
+  pport_ = new QLineEdit("23", central);
+  pport_->setObjectName("PPort");
+  Place(pport_, 240, 840, 735, 285);
+  sport_ = new QLineEdit("5023", central);
+  sport_->setObjectName("SPort");
+  Place(sport_, 1080, 840, 735, 285);
+  // Typing goes into the model; the model's own changes come back through OnTextsChanged.
+  connect(site_, &QLineEdit::textEdited, this, [this](const QString& t) { client_->connectionBar().TypeSite(Bytes(t)); });
+  connect(pport_, &QLineEdit::textEdited, this, [this](const QString& t) { client_->connectionBar().TypePport(Bytes(t)); });
+  connect(sport_, &QLineEdit::textEdited, this, [this](const QString& t) { client_->connectionBar().TypeSport(Bytes(t)); });
+
+  connect_ = new QPushButton("C&onnect", central);
+  connect_->setObjectName("CMD_CONNECT");
+  Place(connect_, 240, 1200, 1575, 255);
+  connect(connect_, &QPushButton::clicked, this, [this] { Guarded("CMD_CONNECT", [this] { client_->OnConnectClicked(); }); });
+  disconnect_ = new QPushButton("&Disconnect", central);
+  disconnect_->setObjectName("CMD_DISCONNECT");
+  disconnect_->setEnabled(false);
+  Place(disconnect_, 240, 1440, 1575, 255);
+  connect(disconnect_, &QPushButton::clicked, this, [this] { Guarded("CMD_DISCONNECT", [this] { client_->OnDisconnectClicked(); }); });
+
+  auto* frame3 = new QFrame(central);
+  frame3->setObjectName("Frame3");
+  frame3->setFrameShape(QFrame::Box);
+  Place(frame3, 120, 1680, 1815, 1335);
+
+  auto* infoTabs = new QTabWidget(central);
+  infoTabs->setObjectName("InfoTabs");
+  Place(infoTabs, 0, kOuterHeight - 5040, 2025, 4575);
+  for (const auto& [caption, name] : {std::pair{"Life", "Frame2"}, {"Gen", "Frame4"}, {"Other", "Frame5"}, {"Dbg", "FRM_DBG"}}) {
+    auto* page = new QFrame;
+    page->setObjectName(name);
+    infoTabs->addTab(page, caption);
+  }
+  infoTabs->setTabVisible(3, false);
+  infoTabs->setCurrentIndex(0);
+}
+
+RichTextView* MainForm::AddWindowView(int number, const char* name, QWidget* parent) {
+  auto* view = new RichTextView(client_->window(number), parent);
+  view->setObjectName(name);
+  return view;
+}
+
+void MainForm::BuildPlayGround(QWidget* central) {
+  auto* play = new QFrame(central);
+  play->setObjectName("PlayGround");
+  Place(play, 2040, 0, kPlayWidth, kPlayHeight);
+
+  auto* tab1 = new QTabWidget(play);
+  tab1->setObjectName("SSTab1");
+  Place(tab1, 0, 120, kTab1Width, kTab1Height);
+
+  auto* mainPage = new QWidget;
+  auto* tab2 = new QTabWidget(mainPage);
+  tab2->setObjectName("SSTab2");
+  Place(tab2, 0, 360 - kTabRow, kTab2Width, kTab2Height);
+  auto* actual = new QWidget;
+  Place(AddWindowView(kMainWindow, "t", actual), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  tab2->addTab(actual, "Actual");
+  auto* history = new QWidget;
+  Place(AddWindowView(kHistoryText, "HistT", history), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  tab2->addTab(history, "History");
+  tab1->addTab(mainPage, "Main");
+
+  tab1->addTab(BuildSystemTab(), "System");
+  for (int i = 0; i < 4; ++i) {
+    auto* page = new QWidget;
+    const std::string name = "Mwindow" + std::to_string(i);
+    Place(AddWindowView(kCustomWindow1 + i, name.c_str(), page), 120, 360 - kTabRow, kTab1Width - 200, kTab1Height - 480);
+    tab1->addTab(page, QString("Custom %1").arg(i + 1));
+  }
+
+  auto* toolsPage = new QWidget;
+  auto* tools = new QTabWidget(toolsPage);
+  tools->setObjectName("ToolsTabs");
+  Place(tools, 120, 360 - kTabRow, kTab1Width - 200, kTab1Height - 480);
+  auto* histPage = new QWidget;
+  Place(AddWindowView(kHistoryView, "HistView", histPage), 120, 360 - kTabRow, kTab1Width - 200 - 1800, kTab1Height - 480 - 960);
+  tools->addTab(histPage, "History");
+  tools->addTab(new QWidget, "Triggers");
+  tools->addTab(new QWidget, "Macros");
+  tab1->addTab(toolsPage, "Tools");
+  tab1->setCurrentIndex(0);
+  tab2->setCurrentIndex(0);
+  tools->setCurrentIndex(0);
+
+  input_ = new QLineEdit(play);
+  input_->setObjectName("Text1");
+  QFont courier("Courier");
+  courier.setStyleHint(QFont::TypeWriter);
+  courier.setPointSizeF(9.75);
+  input_->setFont(courier);
+  const int inputTop = kOuterHeight - 800;
+  Place(input_, 360, inputTop, kPlayWidth - 2040, 285);
+  auto* bulk = new QPushButton("&Bulk", play);
+  bulk->setObjectName("BTN_BULK");
+  Place(bulk, kPlayWidth - 1575, inputTop + 50, 615, 255);
+  auto* flags = new QPushButton("&Flags", play);
+  flags->setObjectName("BTN_Flags");
+  Place(flags, kPlayWidth - 735, inputTop + 50, 615, 255);
+}
+
+QWidget* MainForm::BuildSystemTab() {
+  auto* page = new QWidget;
+  Place(AddWindowView(kDebugWindow, "DBGWindow", page), 120, 360 - kTabRow, kTab1Width - 200, kTab1Height - 960);
+  const int rowTop = kTab1Height - 600 - kTabRow;
+
+  auto* debug = MakeToggle("&Debug", "DebugInfo", false, page);
+  Place(debug, 120, rowTop, 1455, 375);
+  connect(debug, &QPushButton::toggled, this, [this](bool on) { Guarded("DebugInfo", [this, on] { client_->OnDebugToggled(on); }); });
+  auto* graphics = MakeToggle("Graphics", "IG", true, page);
+  Place(graphics, 1560, rowTop, 1335, 375);
+  connect(graphics, &QPushButton::toggled, this, [this](bool on) { Guarded("IG", [this, on] { client_->OnGraphicsToggled(on); }); });
+  auto* cleaner = MakeToggle("Cleaner Text", "CT", true, page);
+  Place(cleaner, 2880, rowTop, 1335, 375);
+  connect(cleaner, &QPushButton::toggled, this, [this](bool on) { Guarded("CT", [this, on] { client_->OnCleanerTextToggled(on); }); });
+  auto* sites = new QPushButton("&Connections", page);
+  sites->setObjectName("CMD_SaveConnection");
+  Place(sites, 4200, rowTop, 1575, 375);
+  auto* about = new QPushButton("&About", page);
+  about->setObjectName("CMD_About");
+  Place(about, 5760, rowTop, 1575, 375);
+  return page;
+}
+
+void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); }
+void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
+void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
+
+void MainForm::ShowMainWindow() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainForm::ShowNotice(const std::string& title, const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, Shown(title), Shown(text), QMessageBox::Ok, this);
+  box->setObjectName("Notice");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+void MainForm::ShowMessageBox(const std::string& title, const std::string& text) {
+  QMessageBox::information(this, Shown(title), Shown(text));
+}
+
+bool MainForm::AskYesNo(const std::string& title, const std::string& text) {
+  return QMessageBox::question(this, Shown(title), Shown(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void MainForm::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+void MainForm::EndProgram() {
+  // Open files are closed by the C library on exit; the closing handlers are skipped.
+  std::exit(0);
+}
+
+void MainForm::OnEntriesChanged() {
+  updatingBar_ = true;
+  const auto& entries = client_->connectionBar().entries();
+  if (connections_->count() != static_cast<int>(entries.size())) {
+    connections_->clear();
+    for (const auto& name : entries) connections_->addItem(Shown(name));
+  }
+  connections_->setCurrentIndex(client_->connectionBar().selected());
+  updatingBar_ = false;
+}
+
+void MainForm::OnTextsChanged() {
+  const auto& bar = client_->connectionBar();
+  site_->setText(Shown(bar.site()));
+  pport_->setText(Shown(bar.pport()));
+  sport_->setText(Shown(bar.sport()));
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  Guarded("Unload", [this] { client_->Unload(); });
+  event->accept();
+}
+
+void MainForm::OnConnected() { Guarded("Connected", [this] { client_->OnConnected(); }); }
+void MainForm::OnDataArrival() { Guarded("DataArrival", [this] { client_->OnDataArrival(); }); }
+void MainForm::OnClosed() { Guarded("Closed", [this] { client_->OnClosed(); }); }
+void MainForm::OnError(int number, const std::string& description, std::int32_t statusCode) {
+  Guarded("Error", [&] { client_->OnError(number, description, statusCode); });
+}
+
+}  // namespace bw

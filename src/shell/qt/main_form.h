@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+#include "shell/client.h"
+#include "shell/qt/qt_socket.h"
+#include "shell/std_ports.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace bw {
+
+class RichTextView;
+
+// The main window: every control of the client, each named after its role, and the Qt side
+// of the user-interface port. It owns the Client and the real ports and forwards every click,
+// key, timer tick and socket event to it.
+class MainForm : public QMainWindow, public UserInterface, public ConnectionBarObserver, public SocketEvents {
+  Q_OBJECT
+
+ public:
+  explicit MainForm(ClientOptions options, QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  Client& client() { return *client_; }
+
+  // UserInterface
+  void SetConnectEnabled(bool enabled) override;
+  void SetDisconnectEnabled(bool enabled) override;
+  void FocusInputLine() override;
+  void HideMainWindow() override { hide(); }
+  void ShowMainWindow() override;
+  void ShowNotice(const std::string& title, const std::string& text) override;
+  void ShowMessageBox(const std::string& title, const std::string& text) override;
+  bool AskYesNo(const std::string& title, const std::string& text) override;
+  void ProcessPendingEvents() override;
+  void EndProgram() override;
+
+  // ConnectionBarObserver
+  void OnEntriesChanged() override;
+  void OnTextsChanged() override;
+
+  // SocketEvents, each handed to the client under the guard
+  void OnConnected() override;
+  void OnDataArrival() override;
+  void OnClosed() override;
+  void OnError(int number, const std::string& description, std::int32_t statusCode) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  int Px(int twips) const;
+  void Place(QWidget* widget, int left, int top, int width, int height) const;
+  void BuildLeftColumn(QWidget* central);
+  void BuildPlayGround(QWidget* central);
+  QWidget* BuildSystemTab();
+  RichTextView* AddWindowView(int number, const char* name, QWidget* parent);
+  // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
+  template <typename F>
+  void Guarded(const char* where, F&& handler);
+
+  QtSocket socket_;
+  SystemClock clock_;
+  MersenneRandom random_;
+  ThreadPause pause_;
+  std::unique_ptr<Client> client_;
+  QTimer housekeeping_;
+  bool updatingBar_ = false;
+
+  QComboBox* connections_ = nullptr;
+  QLineEdit* site_ = nullptr;
+  QLineEdit* pport_ = nullptr;
+  QLineEdit* sport_ = nullptr;
+  QPushButton* connect_ = nullptr;
+  QPushButton* disconnect_ = nullptr;
+  QLineEdit* input_ = nullptr;
+};
+
+}  // namespace bw

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/socket.h"
+#include "shell/ports.h"
+
+namespace bw::testing {
+
+class FakeSocket : public Socket {
+ public:
+  void Connect(const std::string& host, std::uint16_t port) override {
+    connects.push_back(host + ":" + std::to_string(port));
+    state = kSocketConnecting;
+  }
+  int State() const override { return state; }
+  void Send(const std::string& bytes) override {
+    if (state == kSocketConnected) sent += bytes;
+  }
+  std::string TakeReceived() override { return std::exchange(incoming, {}); }
+  void Close() override {
+    ++closes;
+    state = kSocketClosed;
+  }
+
+  int state = kSocketClosed;
+  std::vector<std::string> connects;
+  std::string sent;
+  std::string incoming;
+  int closes = 0;
+};
+
+class FakeUi : public UserInterface {
+ public:
+  void SetConnectEnabled(bool on) override { connectEnabled = on; }
+  void SetDisconnectEnabled(bool on) override { disconnectEnabled = on; }
+  void FocusInputLine() override { ++focusCount; }
+  void HideMainWindow() override { visible = false; }
+  void ShowMainWindow() override { visible = true; }
+  void ShowNotice(const std::string&, const std::string& text) override { notices.push_back(text); }
+  void ShowMessageBox(const std::string&, const std::string& text) override { boxes.push_back(text); }
+  bool AskYesNo(const std::string&, const std::string&) override { return answer; }
+  void ProcessPendingEvents() override {}
+  void EndProgram() override { ended = true; }
+
+  bool connectEnabled = false;
+  bool disconnectEnabled = true;
+  int focusCount = 0;
+  bool visible = true;
+  bool answer = true;
+  bool ended = false;
+  std::vector<std::string> notices;
+  std::vector<std::string> boxes;
+};
+
+class FakeClock : public Clock {
+ public:
+  LocalDate Today() const override { return today; }
+  double SecondsSinceMidnight() const override { return seconds; }
+  LocalDate today{2026, 12, 18};
+  double seconds = 12 * 3600.0;
+};
+
+class FakeRandom : public RandomSource {
+ public:
+  void Seed(std::uint32_t s) override { seed = s; }
+  double Next() override { return next; }
+  std::uint32_t seed = 0;
+  double next = 0.5;
+};
+
+class FakePause : public Pause {
+ public:
+  void Sleep(int ms) override { slept.push_back(ms); }
+  std::vector<int> slept;
+};
+
+}  // namespace bw::testing

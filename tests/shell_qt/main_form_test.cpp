@@ -1,0 +1,189 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "shell/qt/main_form.h"
+#include "shell/qt/rich_text_view.h"
+
+namespace bw {
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<MainForm> form_;
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = form_->findChild<T*>(name);
+    if (widget == nullptr) qFatal("no widget %s", name);
+    return widget;
+  }
+  QString DebugText() {
+    auto* view = Find<RichTextView>("DBGWindow");
+    view->Flush();
+    return view->toPlainText();
+  }
+  void TypeAddress(quint16 port) {
+    Find<QLineEdit>("Site")->clear();
+    QTest::keyClicks(Find<QLineEdit>("Site"), "127.0.0.1");
+    Find<QLineEdit>("PPort")->clear();
+    QTest::keyClicks(Find<QLineEdit>("PPort"), QString::number(port));
+  }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<QTemporaryDir>();
+    ClientOptions options;
+    options.programDir = (home_->path() + "/home").toStdString();
+    options.instance = {77, false};
+    form_ = std::make_unique<MainForm>(options);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    Find<QPushButton>("DebugInfo")->click();
+  }
+  void cleanup() {
+    form_.reset();
+    home_.reset();
+  }
+
+  void startsAsDesigned() {
+    form_.reset();
+    ClientOptions options;
+    options.programDir = (home_->path() + "/home").toStdString();
+    form_ = std::make_unique<MainForm>(options);
+    QCOMPARE(form_->windowTitle(), QString("Brackwater"));
+    QVERIFY(Find<QPushButton>("CMD_CONNECT")->isEnabled());
+    QVERIFY(!Find<QPushButton>("CMD_DISCONNECT")->isEnabled());
+    QCOMPARE(Find<QPushButton>("CMD_CONNECT")->text(), QString("C&onnect"));
+    QCOMPARE(Find<QPushButton>("CMD_DISCONNECT")->text(), QString("&Disconnect"));
+    QCOMPARE(Find<QLineEdit>("PPort")->text(), QString("23"));
+    QCOMPARE(Find<QLineEdit>("SPort")->text(), QString("5023"));
+    QVERIFY(!Find<QPushButton>("DebugInfo")->isChecked());
+    QVERIFY(Find<QPushButton>("IG")->isChecked());
+    QVERIFY(Find<QPushButton>("CT")->isChecked());
+    auto* tab1 = Find<QTabWidget>("SSTab1");
+    QCOMPARE(tab1->tabText(tab1->currentIndex()), QString("Main"));
+    auto* tab2 = Find<QTabWidget>("SSTab2");
+    QCOMPARE(tab2->tabText(tab2->currentIndex()), QString("Actual"));
+    auto* tools = Find<QTabWidget>("ToolsTabs");
+    QCOMPARE(tools->tabText(tools->currentIndex()), QString("History"));
+    auto* info = Find<QTabWidget>("InfoTabs");
+    QCOMPARE(info->tabText(info->currentIndex()), QString("Life"));
+    for (const char* name : {"t", "DBGWindow", "Mwindow0", "Mwindow3", "HistView", "HistT", "Text1", "CB_Connections"}) {
+      QVERIFY2(form_->findChild<QWidget*>(name) != nullptr, name);
+    }
+  }
+
+  void traceShowsOnlyWhileDebugIsPressed() {
+    auto* debug = Find<QPushButton>("DebugInfo");
+    form_->client().DebugTrace("one");
+    debug->click();  // off
+    form_->client().DebugTrace("lost");
+    debug->click();  // on again
+    form_->client().DebugTrace("two;");
+    form_->client().DebugTrace(" more");
+    QCOMPARE(DebugText(), QString("one\ntwo more\n"));
+  }
+
+  void viewMirrorsAppendsCutsAndBytes() {
+    RichText& model = form_->client().window(kMainWindow);
+    model.Append("caf\xE9\r\nline\rtwo\nthree\x80", kPlainStyle);
+    model.Append("red", TextStyle{MakeRgb(255, 0, 0), true});
+    auto* view = Find<RichTextView>("t");
+    view->Flush();
+    QCOMPARE(view->toPlainText(), QString::fromUtf8("caf\u00e9\nlinetwo\nthree\u20acred"));
+    model.DeleteFront(6);
+    QCOMPARE(view->toPlainText(), QString::fromUtf8("linetwo\nthree\u20acred"));
+    QTextCursor cursor(view->document());
+    cursor.setPosition(view->toPlainText().size());
+    QCOMPARE(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
+    QVERIFY(cursor.charFormat().fontWeight() == QFont::Bold);
+    model.Clear();
+    model.Append("x", kPlainStyle);
+    view->Flush();
+    QCOMPARE(view->toPlainText(), QString("x"));
+  }
+
+  void connectsSendsInitStringAndDisconnects() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    SiteRecord site;
+    site.name = "local";
+    site.host = "127.0.0.1";
+    site.port = server.serverPort();
+    site.initString = "north#10#south#24#";
+    form_->client().siteList = {site};
+    form_->client().connectionBar().SetEntries({site.name});
+    form_->client().ChooseSite(0);
+    QCOMPARE(Find<QLineEdit>("PPort")->text(), QString::number(server.serverPort()));
+    QCOMPARE(Find<QComboBox>("CB_Connections")->currentText(), QString("local"));
+
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(!Find<QPushButton>("CMD_CONNECT")->isEnabled());
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    QByteArray got;
+    QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 12, 5000);
+    QCOMPARE(got, QByteArray("north\nsouth\x18"));
+    QVERIFY(form_->client().log().IsOpen());
+    QVERIFY(DebugText().startsWith("hinstance:77\nprev instance:False\n"));
+
+    Find<QPushButton>("CMD_DISCONNECT")->click();
+    QVERIFY(Find<QPushButton>("CMD_CONNECT")->isEnabled());
+    QVERIFY(!form_->client().log().IsOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(peer->state() != QAbstractSocket::ConnectedState || peer->waitForDisconnected(100), 5000);
+  }
+
+  void serverHangingUpReturnsToIdle() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    TypeAddress(server.serverPort());
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(server.waitForNewConnection(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(form_->client().log().IsOpen(), 5000);
+    QTcpSocket* peer = server.nextPendingConnection();
+    peer->write("bye\r\n");
+    peer->disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("CMD_CONNECT")->isEnabled(), 5000);
+    QVERIFY(!Find<QPushButton>("CMD_DISCONNECT")->isEnabled());
+    QVERIFY(!form_->client().log().IsOpen());
+  }
+
+  void refusedPortGivesTheSockLineAndIdleButtons() {
+    quint16 port = 0;
+    {
+      QTcpServer probe;  // a port that was free a moment ago and has no listener now
+      QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+      port = probe.serverPort();
+    }
+    TypeAddress(port);
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>("CMD_CONNECT")->isEnabled(), 5000);
+    QVERIFY(!Find<QPushButton>("CMD_DISCONNECT")->isEnabled());
+    const QStringList lines = DebugText().split('\n');
+    QCOMPARE(lines.value(2), QString("Sock 0 Connection refused 111"));
+  }
+
+  void badPortIsRefusedWithoutConnecting() {
+    TypeAddress(1);
+    Find<QLineEdit>("PPort")->setText("");
+    QTest::keyClicks(Find<QLineEdit>("PPort"), "99999");
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(Find<QPushButton>("CMD_CONNECT")->isEnabled());
+    QVERIFY(DebugText().contains("Sock -1 Port \"99999\" is not a whole number in 1..65535 0"));
+  }
+};
+
+}  // namespace bw
+
+QTEST_MAIN(bw::MainFormTest)
+#include "main_form_test.moc"
