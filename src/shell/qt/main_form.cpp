@@ -69,6 +69,12 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   QPalette pal = central->palette();
   pal.setColor(QPalette::Window, QColor(128, 128, 128));
   central->setPalette(pal);
+  // The design's controls are small; the classic 8-point dialog font and flat padding keep
+  // their captions readable at those sizes.
+  QFont small = central->font();
+  small.setPointSize(8);
+  central->setFont(small);
+  central->setStyleSheet("QPushButton { padding: 0px; }");
   setCentralWidget(central);
   BuildLeftColumn(central);
   BuildPlayGround(central);
