@@ -17,7 +17,7 @@ void DebugTrace::Trace(std::string_view message) {
   // The trace treats its window as plain text: colours written there earlier do not survive a
   // trace line. Restyling is a no-op when the window is plain already, so tracing stays linear.
   window_.SetWholeStyle(kPlainStyle);
-  window_.Append(line, kPlainStyle);
+  window_.AppendBytes(line, kPlainStyle);
 }
 
 }  // namespace bw

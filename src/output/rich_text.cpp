@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/charset.h"
+
 namespace bw {
 
 TextStyle RichText::StyleAt(std::size_t pos) const {
@@ -11,17 +13,19 @@ TextStyle RichText::StyleAt(std::size_t pos) const {
   return std::prev(it)->style;
 }
 
-void RichText::Append(std::string_view text, TextStyle style) {
+void RichText::Append(std::u32string_view text, TextStyle style) {
   if (text.empty()) return;
   if (runs_.empty() || runs_.back().style != style) runs_.push_back({text_.size(), style});
   text_.append(text);
   for (auto* observer : observers_) observer->OnAppended(text, style);
 }
 
+void RichText::AppendBytes(std::string_view bytes, TextStyle style) { Append(DecodeCp1252(bytes), style); }
+
 void RichText::DeleteFront(std::size_t count) {
   count = std::min(count, text_.size());
   if (count == 0) return;
-  for (auto* observer : observers_) observer->OnFrontCut(std::string_view(text_).substr(0, count));
+  for (auto* observer : observers_) observer->OnFrontCut(std::u32string_view(text_).substr(0, count));
   text_.erase(0, count);
   // The run holding the new first character starts at 0; runs wholly cut go.
   auto keep = std::upper_bound(runs_.begin(), runs_.end(), count,

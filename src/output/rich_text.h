@@ -1,19 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace bw {
+#include "core/rgb.h"
 
-// 0xRRGGBB
-using Rgb = std::uint32_t;
-constexpr Rgb MakeRgb(int r, int g, int b) {
-  return (static_cast<Rgb>(r & 0xFF) << 16) | (static_cast<Rgb>(g & 0xFF) << 8) |
-         static_cast<Rgb>(b & 0xFF);
-}
+namespace bw {
 
 struct TextStyle {
   Rgb color = MakeRgb(255, 255, 255);
@@ -28,24 +22,27 @@ inline constexpr TextStyle kPlainStyle{};
 class RichTextObserver {
  public:
   virtual ~RichTextObserver() = default;
-  virtual void OnAppended(std::string_view text, TextStyle style) = 0;
+  virtual void OnAppended(std::u32string_view text, TextStyle style) = 0;
   // Called before the characters go, with the text that is cut.
-  virtual void OnFrontCut(std::string_view removed) = 0;
+  virtual void OnFrontCut(std::u32string_view removed) = 0;
   virtual void OnCleared() = 0;
   // Every character now has the one given style.
   virtual void OnRestyled(TextStyle style) = 0;
 };
 
-// The text of one output window, one byte per character (CR and LF count like any other
-// character), in runs of one colour and bold state.
+// The text of one output window as the characters it shows (bytes already turned into their
+// characters, box-drawing bytes possibly into line-drawing characters), in runs of one colour
+// and bold state. Every character counts, CR and LF included.
 class RichText {
  public:
   std::size_t Length() const { return text_.size(); }
-  const std::string& Text() const { return text_; }
+  const std::u32string& Text() const { return text_; }
   TextStyle StyleAt(std::size_t pos) const;
   std::size_t RunCount() const { return runs_.size(); }
 
-  void Append(std::string_view text, TextStyle style);
+  void Append(std::u32string_view text, TextStyle style);
+  // Appends bytes as the single-byte charset's characters.
+  void AppendBytes(std::string_view bytes, TextStyle style);
   void DeleteFront(std::size_t count);
   void Clear();
   void SetWholeStyle(TextStyle style);
@@ -58,7 +55,7 @@ class RichText {
     std::size_t start;  // position of the run's first character
     TextStyle style;
   };
-  std::string text_;
+  std::u32string text_;
   std::vector<Run> runs_;
   std::vector<RichTextObserver*> observers_;
 };

@@ -32,7 +32,8 @@ bool ParsePort(const std::string& text, std::uint16_t* port) {
 Client::Client(ClientPorts ports, ClientOptions options)
     : ports_(ports),
       options_(std::move(options)),
-      trace_(windowText_[kDebugWindow]),
+      trace_(windows_.text[kDebugWindow]),
+      writer_(windows_, trace_, graphicsMode, [this](const std::string& text) { S_SendData(text); }),
       log_(options_.programDir, trace_) {}
 
 Client::~Client() = default;
@@ -43,6 +44,7 @@ void Client::Start() {
 
   cleanerText = true;
   graphicsMode = true;
+  writer_.ResetStates();
   logDate = ports_.clock.Today();
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
@@ -99,6 +101,11 @@ void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
   // The receive pipeline takes the bytes from here on; until then they are consumed unseen.
   (void)ports_.socket.TakeReceived();
+}
+
+void Client::S_SendData(const std::string& text) {
+  if (ports_.socket.State() != kSocketConnected) return;
+  ports_.socket.Send(text);
 }
 
 void Client::OnClosed() {

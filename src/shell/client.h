@@ -10,21 +10,13 @@
 #include "net/socket.h"
 #include "output/debug_trace.h"
 #include "output/rich_text.h"
+#include "output/window_state.h"
+#include "output/window_writer.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
 #include "sites/site_record.h"
 
 namespace bw {
-
-// Window numbers of the output windows.
-enum WindowNumber : int {
-  kMainWindow = 0,   // t
-  kDebugWindow = 1,  // DBGWindow
-  kCustomWindow1 = 2,
-  kHistoryView = 6,  // HistView
-  kHistoryText = 7,  // HistT
-  kWindowCount = 8,
-};
 
 struct ClientPorts {
   Socket& socket;
@@ -79,8 +71,12 @@ class Client : public SocketEvents {
   void OnError(int number, const std::string& description, std::int32_t statusCode) override;
 
   void DebugTrace(std::string_view message) { trace_(message); }
+  void WriteWindow(std::string_view text, int w) { writer_.WriteWindow(text, w); }
+  // The one send path to the server: silent while not connected.
+  void S_SendData(const std::string& text);
 
-  RichText& window(int number) { return windowText_.at(static_cast<std::size_t>(number)); }
+  RichText& window(int number) { return windows_.text.at(static_cast<std::size_t>(number)); }
+  WindowState& windowState(int number) { return windows_.state.at(static_cast<std::size_t>(number)); }
   ConnectionBar& connectionBar() { return bar_; }
   SessionLog& log() { return log_; }
   const std::filesystem::path& programDir() const { return options_.programDir; }
@@ -100,8 +96,9 @@ class Client : public SocketEvents {
 
   ClientPorts ports_;
   ClientOptions options_;
-  std::array<RichText, kWindowCount> windowText_;
+  OutputWindows windows_;
   class DebugTrace trace_;
+  WindowWriter writer_;
   SessionLog log_;
   ConnectionBar bar_;
 };

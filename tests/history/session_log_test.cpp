@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "temp_dir.h"
+#include "window_text.h"
 
 namespace bw {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(SessionLogTest, AShortNameNeverLeavesTheLogsFolder) {
     log.OpenDailyLog(day, name);
     EXPECT_FALSE(log.IsOpen()) << name;
   }
-  EXPECT_NE(traceWindow.Text().find("is not a folder name"), std::string::npos);
+  EXPECT_NE(testing::Shown(traceWindow).find("is not a folder name"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "H.20260307.txt"));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "window_text.h"
+
 namespace bw {
 namespace {
 
@@ -26,13 +28,13 @@ TEST_F(DebugTraceTest, SemicolonJoinsMessagesIntoOneLine) {
   for (const auto& c : cases) {
     window.Clear();
     trace(c.message);
-    EXPECT_EQ(window.Text(), c.shown) << "message \"" << c.message << "\"";
+    EXPECT_EQ(testing::Shown(window), c.shown) << "message \"" << c.message << "\"";
   }
   window.Clear();
   trace("IAC ;");
   trace(" WILL ;");
   trace("ECHO");
-  EXPECT_EQ(window.Text(), "IAC  WILL ECHO\r\n");
+  EXPECT_EQ(testing::Shown(window), "IAC  WILL ECHO\r\n");
 }
 
 TEST_F(DebugTraceTest, MessagesWhileOffAreDroppedForGood) {
@@ -40,14 +42,14 @@ TEST_F(DebugTraceTest, MessagesWhileOffAreDroppedForGood) {
   EXPECT_EQ(window.Length(), 0u);
   trace.SetEnabled(true);
   trace("kept");
-  EXPECT_EQ(window.Text(), "kept\r\n");
+  EXPECT_EQ(testing::Shown(window), "kept\r\n");
 }
 
 TEST_F(DebugTraceTest, StylingOfTheWindowIsLostAtTheNextLine) {
   trace.SetEnabled(true);
-  window.Append("red", TextStyle{MakeRgb(255, 0, 0), true});
+  window.AppendBytes("red", TextStyle{MakeRgb(255, 0, 0), true});
   trace("x");
-  EXPECT_EQ(window.Text(), "redx\r\n");
+  EXPECT_EQ(testing::Shown(window), "redx\r\n");
   EXPECT_EQ(window.RunCount(), 1u);
   EXPECT_EQ(window.StyleAt(0), kPlainStyle);
 }

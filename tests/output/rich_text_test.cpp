@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/charset.h"
+
 namespace bw {
 namespace {
 
@@ -14,8 +16,8 @@ constexpr TextStyle kBoldBlue{MakeRgb(0, 0, 255), true};
 // Writes down every notification as one readable line.
 class Recorder : public RichTextObserver {
  public:
-  void OnAppended(std::string_view text, TextStyle) override { events.push_back("append " + std::string(text)); }
-  void OnFrontCut(std::string_view removed) override { events.push_back("cut " + std::string(removed)); }
+  void OnAppended(std::u32string_view text, TextStyle) override { events.push_back("append " + EncodeCp1252(text)); }
+  void OnFrontCut(std::u32string_view removed) override { events.push_back("cut " + EncodeCp1252(removed)); }
   void OnCleared() override { events.push_back("clear"); }
   void OnRestyled(TextStyle) override { events.push_back("restyle"); }
   std::vector<std::string> events;
@@ -23,17 +25,17 @@ class Recorder : public RichTextObserver {
 
 TEST(RichText, KeepsStylePerCharacterAcrossAppendsAndCuts) {
   RichText text;
-  text.Append("ab", kRed);
-  text.Append("cd", kRed);  // same style: one run
-  text.Append("\r\nef", kBoldBlue);
-  EXPECT_EQ(text.Text(), "abcd\r\nef");
+  text.Append(U"ab", kRed);
+  text.Append(U"cd", kRed);  // same style: one run
+  text.Append(U"\r\nef", kBoldBlue);
+  EXPECT_EQ(text.Text(), U"abcd\r\nef");
   EXPECT_EQ(text.Length(), 8u);
   EXPECT_EQ(text.RunCount(), 2u);
   EXPECT_EQ(text.StyleAt(3), kRed);
   EXPECT_EQ(text.StyleAt(4), kBoldBlue);
 
   text.DeleteFront(5);  // inside the blue run
-  EXPECT_EQ(text.Text(), "\nef");
+  EXPECT_EQ(text.Text(), U"\nef");
   EXPECT_EQ(text.RunCount(), 1u);
   EXPECT_EQ(text.StyleAt(0), kBoldBlue);
   EXPECT_EQ(text.StyleAt(2), kBoldBlue);
@@ -45,9 +47,9 @@ TEST(RichText, KeepsStylePerCharacterAcrossAppendsAndCuts) {
 
 TEST(RichText, CutAtARunBoundaryDropsTheWholeRun) {
   RichText text;
-  text.Append("ab", kRed);
-  text.Append("cd", kBoldBlue);
-  text.Append("ef", kRed);
+  text.Append(U"ab", kRed);
+  text.Append(U"cd", kBoldBlue);
+  text.Append(U"ef", kRed);
   text.DeleteFront(2);
   EXPECT_EQ(text.RunCount(), 2u);
   EXPECT_EQ(text.StyleAt(0), kBoldBlue);
@@ -58,15 +60,15 @@ TEST(RichText, TellsObserversWhatChanged) {
   RichText text;
   Recorder recorder;
   text.AddObserver(&recorder);
-  text.Append("abc", kRed);
-  text.Append("", kRed);  // nothing to tell
+  text.Append(U"abc", kRed);
+  text.Append(U"", kRed);  // nothing to tell
   text.DeleteFront(1);
   text.SetWholeStyle(kRed);  // already one style: nothing to tell
-  text.Append("d", kBoldBlue);
+  text.Append(U"d", kBoldBlue);
   text.SetWholeStyle(kRed);
   text.Clear();
   text.RemoveObserver(&recorder);
-  text.Append("x", kRed);
+  text.Append(U"x", kRed);
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"append abc", "cut a", "append d", "restyle", "clear"}));
 }
 

@@ -10,6 +10,7 @@
 #include "shell/client.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
+#include "window_text.h"
 
 namespace bw::testing {
 
@@ -49,7 +50,7 @@ class ClientFixture : public ::testing::Test {
     client->ChooseSite(0);
   }
 
-  std::string Trace() const { return client->window(kDebugWindow).Text(); }
+  std::string Trace() const { return Shown(client->window(kDebugWindow)); }
   std::filesystem::path LogPath(const LocalDate& date, const std::string& shortName = "") const {
     auto folder = dir.path() / "home" / "logs";
     if (!shortName.empty()) folder /= shortName;

@@ -96,8 +96,8 @@ class MainFormTest : public QObject {
 
   void viewMirrorsAppendsCutsAndBytes() {
     RichText& model = form_->client().window(kMainWindow);
-    model.Append("caf\xE9\r\nline\rtwo\nthree\x80", kPlainStyle);
-    model.Append("red", TextStyle{MakeRgb(255, 0, 0), true});
+    model.AppendBytes("caf\xE9\r\nline\rtwo\nthree\x80", kPlainStyle);
+    model.AppendBytes("red", TextStyle{MakeRgb(255, 0, 0), true});
     auto* view = Find<RichTextView>("t");
     view->Flush();
     QCOMPARE(view->toPlainText(), QString::fromUtf8("caf\u00e9\nlinetwo\nthree\u20acred"));
@@ -108,7 +108,7 @@ class MainFormTest : public QObject {
     QCOMPARE(cursor.charFormat().foreground().color(), QColor(255, 0, 0));
     QVERIFY(cursor.charFormat().fontWeight() == QFont::Bold);
     model.Clear();
-    model.Append("x", kPlainStyle);
+    model.AppendBytes("x", kPlainStyle);
     view->Flush();
     QCOMPARE(view->toPlainText(), QString("x"));
   }

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
@@ -17,6 +16,10 @@ QTextCharFormat FormatOf(TextStyle style) {
   format.setForeground(QColor::fromRgb(static_cast<QRgb>(style.color)));
   format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
   return format;
+}
+
+int ShownCount(std::u32string_view text) {
+  return static_cast<int>(text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), U'\r')));
 }
 
 }  // namespace
@@ -35,29 +38,40 @@ RichTextView::RichTextView(RichText& model, QWidget* parent) : QPlainTextEdit(pa
   pal.setColor(QPalette::Text, Qt::white);
   setPalette(pal);
   model_.AddObserver(this);
-  if (model_.Length() > 0) OnAppended(model_.Text(), model_.StyleAt(0));
+  for (std::size_t pos = 0; pos < model_.Length();) {
+    // Mirror what the model holds already, run by run.
+    const TextStyle style = model_.StyleAt(pos);
+    std::size_t end = pos + 1;
+    while (end < model_.Length() && model_.StyleAt(end) == style) ++end;
+    OnAppended(std::u32string_view(model_.Text()).substr(pos, end - pos), style);
+    pos = end;
+  }
 }
 
 RichTextView::~RichTextView() { model_.RemoveObserver(this); }
 
-QString RichTextView::Displayed(std::string_view bytes) {
+QString RichTextView::Displayed(std::u32string_view text) {
   QString out;
-  out.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char c : bytes) {
-    if (c == '\r') continue;
-    // Every character of the charset lies in the Basic Multilingual Plane.
-    out.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
+  out.reserve(static_cast<qsizetype>(text.size()));
+  for (char32_t c : text) {
+    if (c == U'\r') continue;
+    if (c > 0xFFFF) {
+      out.append(QString::fromUcs4(&c, 1));
+    } else {
+      out.append(QChar(static_cast<char16_t>(c)));
+    }
   }
   return out;
 }
 
-void RichTextView::OnAppended(std::string_view text, TextStyle style) {
-  QString shown = Displayed(text);
-  if (shown.isEmpty()) return;
+QString RichTextView::Displayed(std::string_view bytes) { return Displayed(DecodeCp1252(bytes)); }
+
+void RichTextView::OnAppended(std::u32string_view text, TextStyle style) {
+  if (text.empty()) return;
   if (!pending_.empty() && pending_.back().style == style) {
-    pending_.back().text.append(shown);
+    pending_.back().text.append(text);
   } else {
-    pending_.push_back({std::move(shown), style});
+    pending_.push_back({std::u32string(text), style});
   }
   ScheduleFlush();
 }
@@ -71,29 +85,46 @@ void RichTextView::ScheduleFlush() {
 void RichTextView::Flush() {
   flushScheduled_ = false;
   if (pending_.empty()) return;
-  QScrollBar* bar = verticalScrollBar();
   QTextCursor cursor(document());
   cursor.beginEditBlock();
   cursor.movePosition(QTextCursor::End);
-  for (const auto& run : pending_) cursor.insertText(run.text, FormatOf(run.style));
+  for (const auto& run : pending_) {
+    cursor.insertText(Displayed(run.text), FormatOf(run.style));
+    shownLength_ += run.text.size();
+  }
   cursor.endEditBlock();
   pending_.clear();
   // The newest text is always brought into view.
-  bar->setValue(bar->maximum());
+  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-void RichTextView::OnFrontCut(std::string_view removed) {
-  Flush();  // the cut counts from the start of everything appended so far
-  const auto shownCount = static_cast<int>(removed.size() - static_cast<std::size_t>(std::count(removed.begin(), removed.end(), '\r')));
-  if (shownCount <= 0) return;
-  QTextCursor cursor(document());
-  cursor.movePosition(QTextCursor::Start);
-  cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, shownCount);
-  cursor.removeSelectedText();
+void RichTextView::OnFrontCut(std::u32string_view removed) {
+  // First what the document shows, then what has not been inserted yet.
+  const std::size_t fromDocument = std::min(removed.size(), shownLength_);
+  const int shown = ShownCount(removed.substr(0, fromDocument));
+  if (shown > 0) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, shown);
+    cursor.removeSelectedText();
+  }
+  shownLength_ -= fromDocument;
+  std::size_t fromPending = removed.size() - fromDocument;
+  while (fromPending > 0 && !pending_.empty()) {
+    auto& run = pending_.front();
+    if (run.text.size() <= fromPending) {
+      fromPending -= run.text.size();
+      pending_.pop_front();
+    } else {
+      run.text.erase(0, fromPending);
+      fromPending = 0;
+    }
+  }
 }
 
 void RichTextView::OnCleared() {
   pending_.clear();
+  shownLength_ = 0;
   clear();
 }
 

@@ -2,15 +2,17 @@
 
 #include <QPlainTextEdit>
 #include <QString>
-#include <vector>
+#include <deque>
+#include <string>
 
 #include "output/rich_text.h"
 
 namespace bw {
 
 // A read-only output window that mirrors one RichText. Appends are gathered and inserted
-// once per event-loop turn; a cut, clear or restyle touches only what it must. CR LF and a
-// lone LF show as a line break, a lone CR shows nothing, bytes go through Windows-1252.
+// once per event-loop turn, and text cut before it was ever inserted is never inserted; a
+// cut, clear or restyle touches only what it must. CR LF and a lone LF show as a line break,
+// a lone CR shows nothing.
 class RichTextView : public QPlainTextEdit, public RichTextObserver {
   Q_OBJECT
 
@@ -21,23 +23,26 @@ class RichTextView : public QPlainTextEdit, public RichTextObserver {
   // Inserts what is waiting now instead of at the end of the event-loop turn.
   void Flush();
 
-  // The model's text as this view shows it.
+  // Text as this view shows it.
+  static QString Displayed(std::u32string_view text);
+  // Bytes of the single-byte charset as this view shows them.
   static QString Displayed(std::string_view bytes);
 
-  void OnAppended(std::string_view text, TextStyle style) override;
-  void OnFrontCut(std::string_view removed) override;
+  void OnAppended(std::u32string_view text, TextStyle style) override;
+  void OnFrontCut(std::u32string_view removed) override;
   void OnCleared() override;
   void OnRestyled(TextStyle style) override;
 
  private:
   struct PendingRun {
-    QString text;
+    std::u32string text;
     TextStyle style;
   };
   void ScheduleFlush();
 
   RichText& model_;
-  std::vector<PendingRun> pending_;
+  std::deque<PendingRun> pending_;
+  std::size_t shownLength_ = 0;  // model characters already in the document
   bool flushScheduled_ = false;
 };
 

@@ -1,0 +1,110 @@
+#include "net/telnet.h"
+
+#include <array>
+
+namespace bw {
+namespace {
+
+constexpr unsigned char kIac = 255;
+constexpr unsigned char kSe = 240;
+constexpr unsigned char kSb = 250;
+constexpr unsigned char kWill = 251;
+constexpr unsigned char kWont = 252;
+constexpr unsigned char kDo = 253;
+constexpr unsigned char kDont = 254;
+constexpr int kOptionEcho = 1;
+constexpr int kOptionTerminalType = 24;
+
+struct OptionName {
+  int option;
+  std::string_view name;
+};
+constexpr std::array<OptionName, 11> kOptionNames{{
+    {0, " NOP "},
+    {1, " echo "},
+    {3, " suppress go ahead "},
+    {5, " status "},
+    {6, " timing mark "},
+    {24, " terminal type "},
+    {31, " window size "},
+    {32, " terminal speed "},
+    {33, " remote flow control "},
+    {34, " linemode "},
+    {36, " environment variables "},
+}};
+
+unsigned char At(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
+
+// Position of the IAC of the IAC SE that ends a subnegotiation starting at `from`, skipping
+// doubled IACs (a data byte 255); npos when the text holds none.
+std::size_t FindSubnegotiationEnd(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i + 1 < text.size(); ++i) {
+    if (At(text, i) != kIac) continue;
+    if (At(text, i + 1) == kSe) return i;
+    if (At(text, i + 1) == kIac) ++i;
+  }
+  return std::string_view::npos;
+}
+
+TelnetResult Subnegotiation(std::string_view text, const TraceFn& trace) {
+  const int option = At(text, 2);
+  const auto end = FindSubnegotiationEnd(text, 3);
+  if (end == std::string_view::npos) {
+    if (text.size() <= kMaxSubnegotiation) return {false, 0, TelnetEffect::kNone};
+    trace("IAC ;");
+    trace(" SB ;");
+    trace(TelnetOptionName(option) + ";");
+    trace("dropped: no IAC SE within " + std::to_string(kMaxSubnegotiation) + " bytes");
+    return {true, text.size(), TelnetEffect::kNone};
+  }
+  trace("IAC ;");
+  trace(" SB ;");
+  trace(TelnetOptionName(option) + ";");
+  trace(std::string(text.substr(3, end - 3)) + "IAC SE");
+  return {true, end + 2, TelnetEffect::kNone};
+}
+
+}  // namespace
+
+std::string TelnetOptionName(int option) {
+  for (const auto& entry : kOptionNames) {
+    if (entry.option == option) return std::string(entry.name);
+  }
+  return "unknown valopt " + std::to_string(option);
+}
+
+TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
+  if (text.size() < 2) return {false, 0, TelnetEffect::kNone};
+  const unsigned char command = At(text, 1);
+  const bool takesOption = command >= kSb && command <= kDont;
+  if (takesOption && text.size() < 3) return {false, 0, TelnetEffect::kNone};
+  if (command == kSb) return Subnegotiation(text, trace);
+
+  trace("IAC ;");
+  if (command == kSe) {
+    trace(" EON ");
+    return {true, 2, TelnetEffect::kNone};
+  }
+  if (!takesOption) {
+    trace("unknown iac command " + std::to_string(command));
+    return {true, 2, TelnetEffect::kNone};
+  }
+  const int option = At(text, 2);
+  TelnetEffect effect = TelnetEffect::kNone;
+  switch (command) {
+    case kWill: trace(" WILL ;"); break;
+    case kWont:
+      trace(" WONT ;");
+      if (option == kOptionEcho) effect = TelnetEffect::kInkOn;
+      break;
+    case kDo:
+      trace(" DO ;");
+      if (option == kOptionTerminalType) effect = TelnetEffect::kSendTerminalType;
+      break;
+    default: trace(" DONT ;"); break;
+  }
+  trace(TelnetOptionName(option));
+  return {true, 3, effect};
+}
+
+}  // namespace bw

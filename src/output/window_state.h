@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "net/ansi.h"
+#include "output/rich_text.h"
+
+namespace bw {
+
+// Window numbers of the eight output windows.
+enum WindowNumber : int {
+  kMainWindow = 0,     // t
+  kDebugWindow = 1,    // DBGWindow
+  kCustomWindow1 = 2,  // Mwindow 0..3 are windows 2..5
+  kHistoryView = 6,    // HistView
+  kHistoryText = 7,    // HistT
+  kWindowCount = 8,
+};
+
+// Longest text each window keeps before its oldest text is cut (0: no limit).
+inline constexpr std::array<std::size_t, kWindowCount> kWindowLimits{3500, 5000, 5000, 5000, 5000, 5000, 0, 10000};
+
+// The writing state of one window: its colours, whether written text is shown, the unfinished
+// escape sequence or telnet command kept for its next write, and where the current write began.
+struct WindowState : AnsiState {
+  bool ink = true;
+  std::string pending;
+  std::int32_t startPos = 0;
+};
+
+// The eight windows' texts and writing states.
+struct OutputWindows {
+  std::array<RichText, kWindowCount> text;
+  std::array<WindowState, kWindowCount> state;
+};
+
+}  // namespace bw

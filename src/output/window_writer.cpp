@@ -1,0 +1,112 @@
+#include "output/window_writer.h"
+
+#include "core/charset.h"
+#include "net/telnet.h"
+#include "output/box_chars.h"
+
+namespace bw {
+namespace {
+
+constexpr char kEsc = '\x1B';
+constexpr std::string_view kSpecialBytes{"\xFF\x1B", 2};
+
+}  // namespace
+
+WindowWriter::WindowWriter(OutputWindows& windows, DebugTrace& trace, const bool& graphicsMode, SendFn send)
+    : windows_(windows), trace_(trace), graphicsMode_(graphicsMode), send_(std::move(send)),
+      traceFn_([this](std::string_view message) { trace_(message); }) {}
+
+void WindowWriter::ResetStates() {
+  for (auto& state : windows_.state) state = WindowState{};
+}
+
+void WindowWriter::WriteWindow(std::string_view input, int w) {
+  if (w < 0 || w >= kWindowCount) {
+    trace_("No such window :" + std::to_string(w));
+    return;
+  }
+  WindowState& state = windows_.state[static_cast<std::size_t>(w)];
+  // The text is held here, privately: an answer sent from inside this call echoes into
+  // window 0 through a write of its own.
+  std::string text = std::move(state.pending);
+  state.pending.clear();
+  text.append(input);
+  state.startPos = static_cast<std::int32_t>(windows_.text[static_cast<std::size_t>(w)].Length());
+
+  std::string_view rest = text;
+  while (true) {
+    const auto special = rest.find_first_of(kSpecialBytes);
+    if (special == std::string_view::npos) {
+      Insert(w, rest);
+      break;
+    }
+    Insert(w, rest.substr(0, special));
+    rest.remove_prefix(special);
+    if (rest.front() == kEsc) {
+      const std::size_t used = HandleEscape(w, rest);
+      if (used == std::string_view::npos) {
+        state.pending.append(rest);
+        break;
+      }
+      rest.remove_prefix(used);
+      continue;
+    }
+    const TelnetResult command = HandleIac(rest, traceFn_);
+    if (!command.complete) {
+      state.pending.append(rest);
+      break;
+    }
+    rest.remove_prefix(command.length);
+    if (command.effect == TelnetEffect::kInkOn) state.ink = true;
+    if (command.effect == TelnetEffect::kSendTerminalType) send_(std::string(kTerminalTypeAnswer));
+  }
+  Trim(w);
+}
+
+void WindowWriter::Insert(int w, std::string_view run) {
+  const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
+  if (run.empty() || !state.ink) return;
+  // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
+  // again, so this gives what one pass over the whole write would.
+  scratch_.clear();
+  scratch_.reserve(run.size());
+  const bool graphics = graphicsMode_;
+  for (char c : run) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char32_t box = graphics ? BoxCharFor(byte) : 0;
+    scratch_.push_back(box != 0 ? box : Cp1252ToUnicode(byte));
+  }
+  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+}
+
+std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
+  const EscapeFrame frame = FrameEscape(rest);
+  switch (frame.kind) {
+    case EscapeKind::kCsi: {
+      WindowState& state = windows_.state[static_cast<std::size_t>(w)];
+      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_) == CsiEffect::kClearWindow) {
+        windows_.text[static_cast<std::size_t>(w)].Clear();
+        state.startPos = 0;
+      }
+      return frame.length;
+    }
+    case EscapeKind::kUnsupported:
+      trace_("ANSI not supported " + std::string(rest.substr(0, frame.length)));
+      return frame.length;
+    case EscapeKind::kIncomplete:
+      if (rest.size() <= kMaxPendingEscape) return std::string_view::npos;
+      return 1;  // too long to be waiting for its end: the ESC goes, the rest is text
+    case EscapeKind::kNotASequence:
+      return 1;
+  }
+  return 1;
+}
+
+void WindowWriter::Trim(int w) {
+  const std::size_t limit = kWindowLimits[static_cast<std::size_t>(w)];
+  RichText& window = windows_.text[static_cast<std::size_t>(w)];
+  if (limit == 0 || window.Length() <= limit) return;
+  window.DeleteFront(window.Length() - limit * 4 / 5);
+}
+
+}  // namespace bw

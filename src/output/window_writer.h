@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "output/debug_trace.h"
+#include "output/window_state.h"
+
+namespace bw {
+
+// WriteWindow: the one way text reaches an output window besides the debug trace. It writes
+// text in the window's colour, hands telnet commands and escape sequences to their parsers as
+// it meets them, shows line-drawing bytes as line-drawing characters with Graphics on, and
+// keeps the window under its length limit.
+class WindowWriter {
+ public:
+  using SendFn = std::function<void(const std::string&)>;
+
+  WindowWriter(OutputWindows& windows, DebugTrace& trace, const bool& graphicsMode, SendFn send);
+
+  // May throw BrackwaterError; what was written before the failure stays.
+  void WriteWindow(std::string_view text, int w);
+
+  // The start values of every window's state.
+  void ResetStates();
+
+ private:
+  void Insert(int w, std::string_view run);
+  // The bytes handled at the front of `rest`, or npos when the rest must wait for the
+  // window's next write.
+  std::size_t HandleEscape(int w, std::string_view rest);
+  void Trim(int w);
+
+  OutputWindows& windows_;
+  DebugTrace& trace_;
+  const bool& graphicsMode_;
+  SendFn send_;
+  TraceFn traceFn_;
+  std::u32string scratch_;
+};
+
+}  // namespace bw
