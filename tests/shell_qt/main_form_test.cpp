@@ -113,6 +113,36 @@ class MainFormTest : public QObject {
     QCOMPARE(view->toPlainText(), QString("x"));
   }
 
+  void viewsMirrorTheirWindowsThroughWritesCutsAndClears() {
+    Client& client = form_->client();
+    auto* view = Find<RichTextView>("t");
+    std::string colours[] = {"\x1b[0;31m", "\x1b[1;32m", "\x1b[4m", "\x1b[0m", "\x1b[36m"};
+    for (int i = 0; i < 400; ++i) {
+      std::string line = colours[i % 5] + "line " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : " \xc4\xb3 ");
+      if (i % 97 == 0) line += "\x1b[2J";
+      client.WriteWindow(line, kMainWindow);
+      if (i % 50 == 0) QCoreApplication::processEvents();  // some runs shown, some still waiting
+    }
+    view->Flush();
+    const RichText& model = client.window(kMainWindow);
+    QCOMPARE(view->toPlainText(), RichTextView::Displayed(std::u32string_view(model.Text())));
+    // Sample colours: the document position of model position p skips the CRs before it.
+    const std::u32string& text = model.Text();
+    int crs = 0;
+    for (std::size_t p = 0; p < text.size(); ++p) {
+      if (text[p] == U'\r') {
+        ++crs;
+        continue;
+      }
+      if (p % 37 != 0 || text[p] == U'\n') continue;
+      QTextCursor cursor(view->document());
+      cursor.setPosition(static_cast<int>(p) - crs + 1);
+      const QTextCharFormat format = cursor.charFormat();
+      QCOMPARE(format.foreground().color().rgb() & 0xFFFFFFu, model.StyleAt(p).color | 0u);
+      QCOMPARE(format.fontWeight() == QFont::Bold, model.StyleAt(p).bold);
+    }
+  }
+
   void connectsSendsInitStringAndDisconnects() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));

@@ -1,0 +1,190 @@
+#include "output/window_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/window_listing.h"
+#include "window_text.h"
+
+namespace bw {
+namespace {
+
+using testing::Listing;
+
+class WindowWriterTest : public ::testing::Test {
+ protected:
+  WindowWriterTest() { trace.SetEnabled(true); }
+
+  std::string Trace() const { return testing::Shown(windows.text[kDebugWindow]); }
+  // What the main window shows and the trace says after `input` is written to it.
+  std::string Outcome(int w = kMainWindow) const { return Listing(windows.text[static_cast<std::size_t>(w)]) + " | " + Trace(); }
+
+  OutputWindows windows;
+  DebugTrace trace{windows.text[kDebugWindow]};
+  bool graphicsMode = true;
+  std::string sent;
+  WindowWriter writer{windows, trace, graphicsMode, [this](const std::string& s) { sent += s; }};
+};
+
+struct WriteCase {
+  const char* name;
+  std::string input;
+  std::string outcome;  // listing of window 0, " | ", the trace
+};
+
+// Colours: FFFFFF bright grey (the start), C0C0C0 normal grey, FF7F7F bright red,
+// 40C040 normal green, 7F7F7F bright black (unknown colours).
+TEST_F(WindowWriterTest, WritesTextColoursAndDropsControlSequences) {
+  const WriteCase cases[] = {
+      {"plain", "ab\r\ncd", "{FFFFFF}ab\r\ncd | "},
+      {"bold via 4", "\x1b[4mbold", "{FFFFFF,b}bold | "},
+      {"bright red", "\x1b[1;31mred", "{FF7F7F}red | "},
+      {"reset clears bold", "\x1b[4m\x1b[0;32mgreen", "{40C040}green | "},
+      {"empty reset keeps bold", "\x1b[4m\x1b[mx", "{C0C0C0,b}x | "},
+      {"empty last parameter", "\x1b[1;mx", "{C0C0C0}x | "},
+      {"two-digit oddity", "\x1b[01;31mx", "{FF7F7F}x | unknown SING/DBL 01\r\n"},
+      {"unknown colour", "\x1b[39mx", "{7F7F7F}x | unknown color 9\r\n"},
+      {"256 colours", "\x1b[38;5;123mx", "{7F7F7F}x | unknown color 8\r\n"},
+      {"single unknown", "\x1b[9mx", "{FFFFFF}x | unknown SING :9\r\n"},
+      {"background", "\x1b[44mx", "{FFFFFF}x | "},
+      {"clear screen", "ab\x1b[2Jcd", "{FFFFFF}cd | "},
+      {"cursor and erase", "a\x1b[5;10Hb\x1b[Kc", "{FFFFFF}abc | "},
+      {"save cursor", "\x1b[sx", "{FFFFFF}x | ANSI not supported \x1b[s\r\n"},
+      {"delete lines sets blink", "\x1b[5Mx", "{FFFFFF}x | "},
+      {"private mode keeps text", "\x1b[?25hHello", "{FFFFFF}Hello | ANSI not supported \x1b[?25h\r\n"},
+      {"two-byte escape", "a\x1bMb\x1bmc", "{FFFFFF}abc | ANSI not supported \x1bM\r\nANSI not supported \x1bm\r\n"},
+      {"charset escape", "a\x1b(Bb", "{FFFFFF}ab | ANSI not supported \x1b(B\r\n"},
+      {"escape before control", "a\x1b\x01" "b", "{FFFFFF}a\x01" "b | "},
+      {"control inside csi", "a\x1b[1\nb", "{FFFFFF}a[1\nb | "},
+      {"unfinished waits", "ab\x1b[1;3", "{FFFFFF}ab | "},
+      {"will echo", "ab\xff\xfb\x01" "cd", "{FFFFFF}abcd | IAC  WILL  echo \r\n"},
+      {"unknown option", "\xff\xfb\xc8x", "{FFFFFF}x | IAC  WILL unknown valopt 200\r\n"},
+      {"dont", "\xff\xfe\x01x", "{FFFFFF}x | IAC  DONT  echo \r\n"},
+      {"go ahead", "\xff\xf9x", "{FFFFFF}x | IAC unknown iac command 249\r\n"},
+      {"escaped 255", "\xff\xffx", "{FFFFFF}x | IAC unknown iac command 255\r\n"},
+      {"lone SE", "\xff\xf0x", "{FFFFFF}x | IAC  EON \r\n"},
+      {"window size subnegotiation", std::string("\xff\xfa\x1f\x01\x02\xff\xf0x"),
+       "{FFFFFF}x | IAC  SB  window size \x01\x02IAC SE\r\n"},
+      {"linemode subnegotiation", std::string("\xff\xfa\x22" "abc\xff\xf0"), " | IAC  SB  linemode abcIAC SE\r\n"},
+      {"doubled IAC inside subnegotiation", std::string("\xff\xfa\x18\xff\xff\xff\xf0y"),
+       "{FFFFFF}y | IAC  SB  terminal type \xff\xffIAC SE\r\n"},
+      {"unfinished command waits", "ab\xff\xfb", "{FFFFFF}ab | "},
+  };
+  for (const auto& c : cases) {
+    windows.text[kMainWindow].Clear();
+    windows.text[kDebugWindow].Clear();
+    writer.ResetStates();
+    writer.WriteWindow(c.input, kMainWindow);
+    EXPECT_EQ(Outcome(), c.outcome) << c.name;
+  }
+}
+
+TEST_F(WindowWriterTest, UnfinishedSequencesWaitForTheSameWindow) {
+  writer.WriteWindow("\x1b[1;3", 2);
+  writer.WriteWindow("other", 3);
+  EXPECT_EQ(windows.state[2].pending, "\x1b[1;3");
+  writer.WriteWindow("1mred", 2);
+  EXPECT_EQ(Listing(windows.text[2]), "{FF7F7F}red");
+  EXPECT_EQ(Listing(windows.text[3]), "{FFFFFF}other");
+
+  // Too long to be a sequence still coming: only its ESC goes.
+  const std::string longOne = "\x1b[" + std::string(70, '1');
+  writer.WriteWindow(longOne, 4);
+  EXPECT_EQ(testing::Shown(windows.text[4]), longOne.substr(1));
+}
+
+TEST_F(WindowWriterTest, InkOffStillTracksColoursAndClears) {
+  writer.WriteWindow("old", kMainWindow);
+  windows.state[kMainWindow].ink = false;
+  writer.WriteWindow("\x1b[2J\x1b[0;31mhidden", kMainWindow);
+  EXPECT_EQ(windows.text[kMainWindow].Length(), 0u);
+  EXPECT_EQ(windows.state[kMainWindow].color, MakeRgb(128, 0, 0));
+  // A server's WONT ECHO shows text again, from the byte after the command.
+  writer.WriteWindow("no\xff\xfc\x01yes", kMainWindow);
+  EXPECT_EQ(Listing(windows.text[kMainWindow]), "{C04040}yes");
+}
+
+TEST_F(WindowWriterTest, LineDrawingBytesFollowTheGraphicsSwitch) {
+  writer.WriteWindow("\x1b[0;32m\xc4\xb1\xe8\xdd", 2);
+  EXPECT_EQ(Listing(windows.text[2]), "{40C040}\u2500\u2591\u03a6\u258c");
+  graphicsMode = false;
+  writer.WriteWindow("\xc4\xdd", 3);
+  EXPECT_EQ(windows.text[3].Text(), U"\u00c4\u00dd");
+}
+
+TEST_F(WindowWriterTest, WindowsAreCutToFourFifthsOfTheirLimit) {
+  writer.WriteWindow(std::string(3499, 'a'), kMainWindow);
+  EXPECT_EQ(windows.text[kMainWindow].Length(), 3499u);
+  writer.WriteWindow("0123456789", kMainWindow);
+  EXPECT_EQ(windows.text[kMainWindow].Length(), 2800u);
+  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]).substr(2790), "0123456789");
+
+  writer.WriteWindow(std::string(10001, 'h'), kHistoryText);
+  EXPECT_EQ(windows.text[kHistoryText].Length(), 8000u);
+  for (int i = 0; i < 5; ++i) writer.WriteWindow(std::string(20000, 'v'), kHistoryView);
+  EXPECT_EQ(windows.text[kHistoryView].Length(), 100000u);
+}
+
+TEST_F(WindowWriterTest, UnknownWindowWritesNothing) {
+  writer.WriteWindow("x", 9);
+  writer.WriteWindow("x", -1);
+  EXPECT_EQ(Trace(), "No such window :9\r\nNo such window :-1\r\n");
+  for (const auto& window : windows.text) {
+    if (&window != &windows.text[kDebugWindow]) {
+      EXPECT_EQ(window.Length(), 0u);
+    }
+  }
+}
+
+TEST_F(WindowWriterTest, DoTerminalTypeIsAnsweredAfterTheCommandIsCut) {
+  writer.WriteWindow("a\xff\xfd\x18" "b", kMainWindow);
+  EXPECT_EQ(sent, std::string("\xff\xfa\x18\x00" "ANSI" "\x00\xff\xf0", 11));
+  EXPECT_EQ(Outcome(), "{FFFFFF}ab | IAC  DO  terminal type \r\n");
+}
+
+TEST_F(WindowWriterTest, OverlongSubnegotiationIsDropped) {
+  writer.WriteWindow(std::string("\xff\xfa\x18") + std::string(5000, 'p'), kMainWindow);
+  EXPECT_EQ(windows.text[kMainWindow].Length(), 0u);
+  EXPECT_TRUE(windows.state[kMainWindow].pending.empty());
+  EXPECT_EQ(Trace(), "IAC  SB  terminal type dropped: no IAC SE within 4096 bytes\r\n");
+  writer.WriteWindow("after", kMainWindow);
+  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "after");
+}
+
+// A network read can end anywhere: every split of a text between two writes must show and
+// trace exactly what the whole text does.
+TEST_F(WindowWriterTest, EverySplitBetweenTwoWritesGivesTheUnsplitResult) {
+  const std::string inputs[] = {
+      "x\x1b[1;31my\x1b[0mz",
+      "\x1b[?25hHello",
+      "a\x1bMb\x1b(Bc",
+      std::string("p\xff\xfa\x18\x01\xff\xf0q"),
+      std::string("p\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0q", 11),
+      "\xff\xfe\x01x\xff\xfb\x03y\xff\xf9z",
+      "a\xff\xfd\x18" "b\xff\xff" "c",
+      "\xc4\x1b[32m\xc4\xff\xfc\x01\xb3",
+  };
+  for (const auto& input : inputs) {
+    windows.text[kMainWindow].Clear();
+    windows.text[kDebugWindow].Clear();
+    writer.ResetStates();
+    sent.clear();
+    writer.WriteWindow(input, kMainWindow);
+    const std::string whole = Outcome();
+    const std::string wholeSent = sent;
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+      windows.text[kMainWindow].Clear();
+      windows.text[kDebugWindow].Clear();
+      writer.ResetStates();
+      sent.clear();
+      writer.WriteWindow(input.substr(0, cut), kMainWindow);
+      writer.WriteWindow(input.substr(cut), kMainWindow);
+      EXPECT_EQ(Outcome(), whole) << "split at " << cut << " of input " << ::testing::PrintToString(input);
+      EXPECT_EQ(sent, wholeSent) << "split at " << cut;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw
