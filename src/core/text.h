@@ -23,3 +23,11 @@ std::string getline(std::string_view text, std::int32_t n, bool onlyOneLine);
 std::int32_t lignes(std::string_view text);
 
 }  // namespace bw
+
+namespace bw {
+
+// Upper case in the single-byte charset: a-z and the accented letters that have a capital
+// there (so "é" becomes "É"; "ß" stays).
+std::string UpperCase(std::string_view text);
+
+}  // namespace bw

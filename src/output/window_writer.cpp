@@ -2,7 +2,7 @@
 
 #include "core/charset.h"
 #include "net/telnet.h"
-#include "output/box_chars.h"
+#include "core/box_chars.h"
 
 namespace bw {
 namespace {

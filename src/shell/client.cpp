@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "net/init_string.h"
 #include "shell/program_dir.h"
+#include "sites/site_file.h"
 
 namespace bw {
 namespace {
@@ -33,8 +34,17 @@ Client::Client(ClientPorts ports, ClientOptions options)
     : ports_(ports),
       options_(std::move(options)),
       trace_(windows_.text[kDebugWindow]),
-      writer_(windows_, trace_, graphicsMode, [this](const std::string& text) { S_SendData(text); }),
-      log_(options_.programDir, trace_) {}
+      writer_(windows_, trace_, graphicsMode,
+              [this](const std::string& answer) {
+                std::string text = answer;
+                S_SendData(text);
+              }),
+      log_(options_.programDir, trace_),
+      sendPath_(ports_.socket, log_, writer_, history_),
+      variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); }),
+      commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
+      statements_(variables_, [this](std::string_view m) { trace_(m); }),
+      pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
 
 Client::~Client() = default;
 
@@ -45,10 +55,13 @@ void Client::Start() {
   cleanerText = true;
   graphicsMode = true;
   writer_.ResetStates();
+  // Reloading the triggers empties the variable table.
+  variables_.Clear();
+  flags_.Reset();
   logDate = ports_.clock.Today();
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
-  bar_.SetEntries({});
+  LoadSitesIntoSelector();
   SetButtonsIdle();
 }
 
@@ -64,6 +77,19 @@ void Client::ChooseSite(int index) {
   currentSite = siteList[static_cast<std::size_t>(index)];
   bar_.SetSelected(index);
   bar_.SetTexts(currentSite.host, std::to_string(currentSite.port), std::to_string(currentSite.altPort));
+}
+
+void Client::OnSiteManagerClosed() { LoadSitesIntoSelector(); }
+
+// Entry i of the selector is entry i of siteList. With no sites the boxes and currentSite
+// keep what they hold.
+void Client::LoadSitesIntoSelector() {
+  LoadSiteList(SiteFilePath(options_.programDir), siteList, [this](std::string_view m) { trace_(m); });
+  std::vector<std::string> names;
+  names.reserve(siteList.size());
+  for (const SiteRecord& site : siteList) names.push_back(site.name);
+  bar_.SetEntries(std::move(names));
+  if (!siteList.empty()) ChooseSite(0);
 }
 
 void Client::OnConnectClicked() {
@@ -99,14 +125,22 @@ void Client::OnConnected() {
 
 void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
-  // The receive pipeline takes the bytes from here on; until then they are consumed unseen.
-  (void)ports_.socket.TakeReceived();
+  pipeline_.OnReceived(ports_.socket.TakeReceived(), ports_.clock.SecondsSinceMidnight());
 }
 
-void Client::S_SendData(const std::string& text) {
-  if (ports_.socket.State() != kSocketConnected) return;
-  ports_.socket.Send(text);
+void Client::InterpretStatusField(std::string_view field) { trace_("Interpreting " + std::string(field)); }
+
+void Client::FireGlobalTriggers(std::string_view) {}
+
+void Client::FireNormalTriggers(std::string_view) {}
+
+void Client::OnInputEnter(std::string text) {
+  // An empty line still reaches the server, as a bare line end.
+  if (text.empty()) text = "\\.";
+  commands_.RunCommandLines(text);
 }
+
+void Client::OnInputEscape() { ports_.ui.HideMainWindow(); }
 
 void Client::OnClosed() {
   ports_.socket.Close();
@@ -131,6 +165,7 @@ void Client::OnHousekeepingTick() {
     std::filesystem::remove(request, ec);
     ports_.ui.ShowMainWindow();
   }
+  pipeline_.OnTick(ports_.clock.SecondsSinceMidnight());
   const LocalDate today = ports_.clock.Today();
   if (today != logDate) {
     log_.CloseLog();

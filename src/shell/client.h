@@ -6,7 +6,15 @@
 #include <string>
 
 #include "core/local_date.h"
+#include "commands/send_path.h"
+#include "history/session_history.h"
 #include "history/session_log.h"
+#include "macro/command_runner.h"
+#include "macro/flag_table.h"
+#include "macro/statement_runner.h"
+#include "macro/variable_table.h"
+#include "macro/window_labels.h"
+#include "net/receive_pipeline.h"
 #include "net/socket.h"
 #include "output/debug_trace.h"
 #include "output/rich_text.h"
@@ -40,7 +48,7 @@ struct ClientOptions {
 
 // The composition root: owns the state of every subsystem and the handlers of every button,
 // socket event and timer. Built with real ports by the Qt shell and with fakes by tests.
-class Client : public SocketEvents {
+class Client : public SocketEvents, private ReceiveSink, private CommandHost {
  public:
   Client(ClientPorts ports, ClientOptions options);
   ~Client() override;
@@ -60,9 +68,19 @@ class Client : public SocketEvents {
   void OnCleanerTextToggled(bool on) { cleanerText = on; }
   // The user picked entry `index` of the connection selector.
   void ChooseSite(int index);
+  // The site manager has closed: the file is the truth again.
+  void OnSiteManagerClosed();
 
   // The once-a-second housekeeping timer.
   void OnHousekeepingTick();
+
+  // Enter in the input line, with the typed text as bytes; Escape.
+  void OnInputEnter(std::string text);
+  void OnInputEscape();
+  // Runs a command text: macro calls, statements and lines for the server.
+  void RunCommandLines(std::string_view text) { commands_.RunCommandLines(text); }
+  // Text that then counts as received: window, log, triggers (no status blocks, no history).
+  void ProcessIncoming(std::string block) { pipeline_.ProcessIncoming(std::move(block)); }
 
   // SocketEvents
   void OnConnected() override;
@@ -73,12 +91,19 @@ class Client : public SocketEvents {
   void DebugTrace(std::string_view message) { trace_(message); }
   void WriteWindow(std::string_view text, int w) { writer_.WriteWindow(text, w); }
   // The one send path to the server: silent while not connected.
-  void S_SendData(const std::string& text);
+  void S_SendData(std::string& text) override { sendPath_.S_SendData(text); }
+  void RunStatement(std::string line) override { statements_.RunStatement(std::move(line)); }
 
   RichText& window(int number) { return windows_.text.at(static_cast<std::size_t>(number)); }
   WindowState& windowState(int number) { return windows_.state.at(static_cast<std::size_t>(number)); }
   ConnectionBar& connectionBar() { return bar_; }
   SessionLog& log() { return log_; }
+  SessionHistory& history() { return history_; }
+  FlagTable& flags() { return flags_; }
+  VariableTable& variables() { return variables_; }
+  WindowLabels& windowLabels() { return windowLabels_; }
+  CommandRunner& commands() { return commands_; }
+  const ReceivePipeline& pipeline() const { return pipeline_; }
   const std::filesystem::path& programDir() const { return options_.programDir; }
   std::filesystem::path ShowRequestPath() const { return options_.programDir / "show.txt"; }
 
@@ -90,17 +115,34 @@ class Client : public SocketEvents {
   SiteRecord currentSite;
 
  private:
+  // ReceiveSink
+  void InterpretStatusField(std::string_view field) override;
+  void AppendHistory(std::string_view block) override { history_.Append(block); }
+  void WriteMainWindow(std::string_view block) override { writer_.WriteWindow(block, kMainWindow); }
+  void AppendLog(std::string_view entry) override { log_.AppendLog(entry); }
+  void FireGlobalTriggers(std::string_view block) override;
+  void FireNormalTriggers(std::string_view line) override;
+
   void SetButtonsIdle();
   void SetButtonsBusy();
   void OpenDailyLog();
+  void LoadSitesIntoSelector();
 
   ClientPorts ports_;
   ClientOptions options_;
   OutputWindows windows_;
   class DebugTrace trace_;
   WindowWriter writer_;
+  SessionHistory history_;
   SessionLog log_;
   ConnectionBar bar_;
+  SendPath sendPath_;
+  FlagTable flags_;
+  VariableTable variables_;
+  WindowLabels windowLabels_;
+  CommandRunner commands_;
+  StatementRunner statements_;
+  ReceivePipeline pipeline_;
 };
 
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <cstdlib>
 
 #include "core/charset.h"
+#include "shell/qt/dlg_site_man.h"
 #include "shell/qt/rich_text_view.h"
+#include "sites/site_file.h"
 
 namespace bw {
 namespace {
@@ -62,6 +65,7 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   client_ = std::make_unique<Client>(ClientPorts{socket_, *this, clock_, random_, pause_}, std::move(options));
   socket_.SetEvents(this);
   client_->connectionBar().SetObserver(this);
+  client_->windowLabels().AddObserver(this);
 
   auto* central = new QWidget(this);
   central->setObjectName("central");
@@ -163,6 +167,7 @@ void MainForm::BuildPlayGround(QWidget* central) {
   Place(play, 2040, 0, kPlayWidth, kPlayHeight);
 
   auto* tab1 = new QTabWidget(play);
+  tab1_ = tab1;
   tab1->setObjectName("SSTab1");
   Place(tab1, 0, 120, kTab1Width, kTab1Height);
 
@@ -208,6 +213,11 @@ void MainForm::BuildPlayGround(QWidget* central) {
   input_->setFont(courier);
   const int inputTop = kOuterHeight - 800;
   Place(input_, 360, inputTop, kPlayWidth - 2040, 285);
+  connect(input_, &QLineEdit::returnPressed, this, [this] {
+    Guarded("Text1", [this] { client_->OnInputEnter(Bytes(input_->text())); });
+    input_->clear();
+  });
+  input_->installEventFilter(this);
   auto* bulk = new QPushButton("&Bulk", play);
   bulk->setObjectName("BTN_BULK");
   Place(bulk, kPlayWidth - 1575, inputTop + 50, 615, 255);
@@ -233,6 +243,7 @@ QWidget* MainForm::BuildSystemTab() {
   auto* sites = new QPushButton("&Connections", page);
   sites->setObjectName("CMD_SaveConnection");
   Place(sites, 4200, rowTop, 1575, 375);
+  connect(sites, &QPushButton::clicked, this, &MainForm::OpenSiteManager);
   auto* about = new QPushButton("&About", page);
   about->setObjectName("CMD_About");
   Place(about, 5760, rowTop, 1575, 375);
@@ -271,12 +282,29 @@ void MainForm::EndProgram() {
   std::exit(0);
 }
 
+// Modal: the main window waits here until the manager closes, then takes the file's sites.
+void MainForm::OpenSiteManager() {
+  Guarded("CMD_SaveConnection", [this] {
+    {
+      DLG_SiteMan dialog(SiteFilePath(client_->programDir()), [this](std::string_view m) { client_->DebugTrace(m); },
+                         pause_, this);
+      dialog.exec();
+    }
+    client_->OnSiteManagerClosed();
+  });
+}
+
 void MainForm::OnEntriesChanged() {
   updatingBar_ = true;
   const auto& entries = client_->connectionBar().entries();
-  if (connections_->count() != static_cast<int>(entries.size())) {
+  QStringList names;
+  for (const auto& name : entries) names.append(Shown(name));
+  QStringList shown;
+  for (int i = 0; i < connections_->count(); ++i) shown.append(connections_->itemText(i));
+  // A site renamed in the manager leaves the count as it was: the names are what counts.
+  if (names != shown) {
     connections_->clear();
-    for (const auto& name : entries) connections_->addItem(Shown(name));
+    connections_->addItems(names);
   }
   connections_->setCurrentIndex(client_->connectionBar().selected());
   updatingBar_ = false;
@@ -287,6 +315,19 @@ void MainForm::OnTextsChanged() {
   site_->setText(Shown(bar.site()));
   pport_->setText(Shown(bar.pport()));
   sport_->setText(Shown(bar.sport()));
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == input_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    Guarded("Text1", [this] { client_->OnInputEscape(); });
+  }
+  return QMainWindow::eventFilter(watched, event);  // the key goes on to the box
+}
+
+void MainForm::OnWindowLabelChanged(int k) {
+  // Tabs 2..5 of the output tab set are the custom windows 1..4.
+  if (tab1_ != nullptr) tab1_->setTabText(k + 1, Shown(client_->windowLabels().Label(k)));
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

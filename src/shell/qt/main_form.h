@@ -20,7 +20,11 @@ class RichTextView;
 // The main window: every control of the client, each named after its role, and the Qt side
 // of the user-interface port. It owns the Client and the real ports and forwards every click,
 // key, timer tick and socket event to it.
-class MainForm : public QMainWindow, public UserInterface, public ConnectionBarObserver, public SocketEvents {
+class MainForm : public QMainWindow,
+                 public UserInterface,
+                 public ConnectionBarObserver,
+                 public SocketEvents,
+                 public WindowLabelsObserver {
   Q_OBJECT
 
  public:
@@ -45,6 +49,9 @@ class MainForm : public QMainWindow, public UserInterface, public ConnectionBarO
   void OnEntriesChanged() override;
   void OnTextsChanged() override;
 
+  // WindowLabelsObserver: the custom windows' tab captions
+  void OnWindowLabelChanged(int k) override;
+
   // SocketEvents, each handed to the client under the guard
   void OnConnected() override;
   void OnDataArrival() override;
@@ -53,6 +60,7 @@ class MainForm : public QMainWindow, public UserInterface, public ConnectionBarO
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int Px(int twips) const;
@@ -60,6 +68,7 @@ class MainForm : public QMainWindow, public UserInterface, public ConnectionBarO
   void BuildLeftColumn(QWidget* central);
   void BuildPlayGround(QWidget* central);
   QWidget* BuildSystemTab();
+  void OpenSiteManager();
   RichTextView* AddWindowView(int number, const char* name, QWidget* parent);
   // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
   template <typename F>
@@ -80,6 +89,7 @@ class MainForm : public QMainWindow, public UserInterface, public ConnectionBarO
   QPushButton* connect_ = nullptr;
   QPushButton* disconnect_ = nullptr;
   QLineEdit* input_ = nullptr;
+  QTabWidget* tab1_ = nullptr;
 };
 
 }  // namespace bw

@@ -1,4 +1,4 @@
-#include "output/box_chars.h"
+#include "core/box_chars.h"
 
 namespace bw {
 namespace {

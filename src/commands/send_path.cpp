@@ -1,0 +1,19 @@
+#include "commands/send_path.h"
+
+#include "core/text.h"
+
+namespace bw {
+
+void SendPath::S_SendData(std::string& text) {
+  if (socket_.State() != kSocketConnected) return;
+  // The separator goes first, so "a;\.;b" sends a literal ";;".
+  text = Replace(Replace(text, ";;", kCrLf), "\\.", "");
+  log_.AppendLog(text);
+  // The echo may send a telnet answer through here; that inner send completes first.
+  const std::string sent = text;
+  writer_.WriteWindow(sent, 0);
+  history_.Append(sent);
+  socket_.Send(sent);
+}
+
+}  // namespace bw

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "history/session_history.h"
+#include "history/session_log.h"
+#include "net/socket.h"
+#include "output/window_writer.h"
+
+namespace bw {
+
+// S_SendData: the one way text reaches the server. ";;" becomes a line end, the empty-command
+// marker "\." goes, and the text is logged, echoed in the main window, kept in the history and
+// sent, in that order. Nothing happens while not connected.
+class SendPath {
+ public:
+  SendPath(Socket& socket, SessionLog& log, WindowWriter& writer, SessionHistory& history)
+      : socket_(socket), log_(log), writer_(writer), history_(history) {}
+
+  // The caller's text is changed by the two conversions.
+  void S_SendData(std::string& text);
+
+ private:
+  Socket& socket_;
+  SessionLog& log_;
+  WindowWriter& writer_;
+  SessionHistory& history_;
+};
+
+}  // namespace bw

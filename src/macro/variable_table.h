@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/trace_fn.h"
+
+namespace bw {
+
+// Named text values, numbered from 1 in order of creation, substituted into command lines
+// wherever "%" is followed by a name.
+class VariableTable {
+ public:
+  using SecondsFn = std::function<double()>;
+
+  VariableTable(TraceFn trace, SecondsFn secondsSinceMidnight)
+      : trace_(std::move(trace)), seconds_(std::move(secondsSinceMidnight)) {}
+
+  struct Variable {
+    std::string name;
+    std::string value;
+  };
+
+  std::int32_t variableCount() const { return static_cast<std::int32_t>(variables_.size()); }
+  const std::vector<Variable>& variables() const { return variables_; }
+
+  // Number of the first entry with exactly this name, or variableCount() + 1.
+  std::int32_t FindVariable(std::string_view name) const;
+  // Creates or updates the variable and reports it in the trace.
+  void SetVariable(std::string_view name, std::string_view value);
+  // Every "%" + name replaced by its value, entry by entry in order of creation.
+  std::string Substitute(std::string_view text) const;
+  void Clear() { variables_.clear(); }
+
+ private:
+  TraceFn trace_;
+  SecondsFn seconds_;
+  std::vector<Variable> variables_;
+};
+
+}  // namespace bw

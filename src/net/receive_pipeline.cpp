@@ -1,0 +1,129 @@
+#include "net/receive_pipeline.h"
+
+#include "core/box_chars.h"
+#include "core/brackwater_error.h"
+#include "core/text.h"
+
+namespace bw {
+namespace {
+
+constexpr char kStatusOpen = '\x18';
+constexpr char kStatusField = '\x19';
+constexpr char kStatusClose = '\x1A';
+constexpr unsigned char kIac = 255;
+
+bool IsOptionCommand(unsigned char b) { return b >= 250 && b <= 254; }
+
+}  // namespace
+
+ReceivePipeline::ReceivePipeline(ReceiveSink& sink, TraceFn trace, const bool& graphicsMode, const bool& cleanerText)
+    : sink_(sink), trace_(std::move(trace)), graphicsMode_(graphicsMode), cleanerText_(cleanerText) {}
+
+void ReceivePipeline::OnReceived(std::string_view bytes, double now) { PassOn(StripStatusBlocks(bytes, now)); }
+
+void ReceivePipeline::PassOn(std::string d) {
+  if (!graphicsMode_) ApplyAsciiFallback(d);
+  if (d.empty()) return;
+  sink_.AppendHistory(d);
+  ProcessIncoming(std::move(d));
+}
+
+void ReceivePipeline::OnTick(double now) {
+  if (pendingStatus_.empty()) return;
+  // Past midnight the clock starts again from 0: that counts as having waited long enough.
+  if (now >= pendingSince_ && now - pendingSince_ < kMaxPendingSeconds) return;
+  trace_("Status block not closed within a second: its bytes are shown as text");
+  std::string held = std::move(pendingStatus_);
+  pendingStatus_.clear();
+  PassOn(StripStatusBlocks(std::string_view(held).substr(1), now));
+}
+
+std::string ReceivePipeline::StripStatusBlocks(std::string_view received, double now) {
+  const bool resumed = !pendingStatus_.empty();
+  std::string d = std::move(pendingStatus_);
+  pendingStatus_.clear();
+  d.append(received);
+
+  std::string out;  // the text that goes on
+  out.reserve(d.size());
+  std::size_t pos = 0;
+  while (true) {
+    const auto open = d.find(kStatusOpen, pos);
+    if (open == std::string::npos) break;
+    // The bytes before this one in the text that goes on, reaching back into earlier receipts.
+    const auto before = [&](std::size_t back) -> unsigned char {
+      if (back <= open - pos) return static_cast<unsigned char>(d[open - back]);
+      const std::size_t intoOut = back - (open - pos);
+      if (intoOut <= out.size()) return static_cast<unsigned char>(out[out.size() - intoOut]);
+      return intoOut - out.size() == 1 ? before1_ : before2_;
+    };
+    const bool heldOpener = resumed && open == 0;
+    // A byte 24 right after IAC and an option command is TERMINAL-TYPE, not a status block.
+    if (!heldOpener && before(2) == kIac && IsOptionCommand(before(1))) {
+      out.append(d, pos, open + 1 - pos);
+      pos = open + 1;
+      continue;
+    }
+    out.append(d, pos, open - pos);
+    const auto close = d.find(kStatusClose, open + 1);
+    if (close != std::string::npos) {
+      SplitStatusFields(std::string_view(d).substr(open + 1, close - open - 1));
+      pos = close + 1;
+      continue;
+    }
+    if (d.size() - open > kMaxPendingStatus) {
+      trace_("Status block longer than 4096 bytes without its end: its bytes are shown as text");
+      pos = open + 1;  // the opening byte goes, the rest is text
+      continue;
+    }
+    pendingStatus_.assign(d, open, std::string::npos);
+    if (!heldOpener) pendingSince_ = now;
+    pos = d.size();
+    break;
+  }
+  out.append(d, pos, std::string::npos);
+  if (out.size() >= 2) {
+    before2_ = static_cast<unsigned char>(out[out.size() - 2]);
+    before1_ = static_cast<unsigned char>(out.back());
+  } else if (out.size() == 1) {
+    before2_ = before1_;
+    before1_ = static_cast<unsigned char>(out.back());
+  }
+  return out;
+}
+
+void ReceivePipeline::SplitStatusFields(std::string_view block) {
+  std::size_t start = 0;
+  while (true) {
+    const auto end = block.find(kStatusField, start);
+    if (end == std::string_view::npos) return;  // text after the last field end is ignored
+    sink_.InterpretStatusField(block.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+void ReceivePipeline::ProcessIncoming(std::string b) {
+  try {
+    if (cleanerText_ && b.find("Gold:") != std::string::npos && b.find("MPP:") != std::string::npos) {
+      // The line holding the gold figures starts on a fresh line, after an empty one.
+      const auto gold = b.find("Gold:");
+      const auto lineEnd = gold == 0 ? std::string::npos : b.rfind(kCrLf, gold - 1);
+      b.insert(lineEnd == std::string::npos ? 0 : lineEnd, kCrLf);
+    }
+    sink_.WriteMainWindow(b);
+    sink_.AppendLog(b);
+    sink_.FireGlobalTriggers(b);
+    // Each line once, the piece after the last CR LF included (empty when b ends with one).
+    std::size_t start = 0;
+    while (true) {
+      const auto brk = b.find(kCrLf, start);
+      sink_.FireNormalTriggers(std::string_view(b).substr(start, brk == std::string::npos ? brk : brk - start));
+      if (brk == std::string::npos) break;
+      start = brk + kCrLf.size();
+    }
+  } catch (const BrackwaterError& e) {
+    sink_.AppendLog("\r\nERROR : " + std::to_string(e.number()) + "/" + e.description() + " on line " + e.source());
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/trace_fn.h"
+
+namespace bw {
+
+// Where the receive pipeline's results go; the client wires each to its subsystem.
+class ReceiveSink {
+ public:
+  virtual ~ReceiveSink() = default;
+  virtual void InterpretStatusField(std::string_view field) = 0;
+  virtual void AppendHistory(std::string_view block) = 0;
+  // May throw BrackwaterError: the rest of the block is then abandoned.
+  virtual void WriteMainWindow(std::string_view block) = 0;
+  virtual void AppendLog(std::string_view entry) = 0;
+  virtual void FireGlobalTriggers(std::string_view block) = 0;
+  virtual void FireNormalTriggers(std::string_view line) = 0;
+};
+
+// Turns what the socket delivers into status fields, history, the main window, the log and
+// trigger tests, one received block at a time.
+class ReceivePipeline {
+ public:
+  // A status block still open after this many bytes or this long goes on as text.
+  static constexpr std::size_t kMaxPendingStatus = 4096;
+  static constexpr double kMaxPendingSeconds = 1.0;
+
+  ReceivePipeline(ReceiveSink& sink, TraceFn trace, const bool& graphicsMode, const bool& cleanerText);
+
+  // One receipt from the socket, at `now` seconds since midnight.
+  void OnReceived(std::string_view bytes, double now);
+  // The part of the road that injected text takes too: Cleaner Text, window, log, triggers.
+  void ProcessIncoming(std::string block);
+  // Releases a status block that has waited too long for its end.
+  void OnTick(double now);
+
+  // Cuts the status blocks out of `d` (with what an earlier receipt left open in front) and
+  // hands their fields on; what is left is the text that goes on.
+  std::string StripStatusBlocks(std::string_view d, double now);
+
+  const std::string& pendingStatus() const { return pendingStatus_; }
+
+ private:
+  void SplitStatusFields(std::string_view block);
+  void PassOn(std::string d);
+
+  ReceiveSink& sink_;
+  TraceFn trace_;
+  const bool& graphicsMode_;
+  const bool& cleanerText_;
+  std::string pendingStatus_;
+  double pendingSince_ = 0.0;
+  // The last two bytes of the text that went on, to tell a telnet option byte 24 that
+  // follows IAC and a command across two receipts.
+  unsigned char before1_ = 0;
+  unsigned char before2_ = 0;
+};
+
+}  // namespace bw

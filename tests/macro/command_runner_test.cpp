@@ -1,0 +1,123 @@
+#include "macro/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "temp_dir.h"
+
+namespace bw {
+namespace {
+
+class RecordingHost : public CommandHost {
+ public:
+  void S_SendData(std::string& text) override { events.push_back("send " + Replace(text, ";;", "|")); }
+  void RunStatement(std::string line) override { events.push_back("stmt " + line); }
+  std::vector<std::string> events;
+};
+
+class CommandRunnerTest : public ::testing::Test {
+ protected:
+  CommandRunnerTest() { std::filesystem::create_directory(dir.path() / "macros"); }
+
+  void WriteMacro(const std::string& relative, const std::string& content) {
+    std::ofstream(dir.path() / "macros" / relative, std::ios::binary) << content;
+  }
+  std::vector<std::string> Run(const std::string& text) {
+    host.events.clear();
+    traced.clear();
+    runner.RunCommandLines(text);
+    return host.events;
+  }
+
+  testing::TempDir dir;
+  RecordingHost host;
+  std::string traced;
+  VariableTable variables{[](std::string_view) {}, [] { return 0.0; }};
+  CommandRunner runner{host, variables, dir.path() / "macros", [this](std::string_view m) { traced += std::string(m) + "\n"; }};
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(CommandRunnerTest, DispatchesEachLineByItsFirstCharacter) {
+  const struct {
+    const char* text;
+    Events events;
+  } cases[] = {
+      {"north;;east", {"send north|east|"}},
+      {"  look  ", {"send look|"}},
+      {"   ", {}},
+      {"", {}},
+      {"@", {"send @|"}},
+      {"#echo 1 hi", {"stmt #echo 1 hi"}},
+      {"a\r\n\r\nb", {"send a|", "send |", "send b|"}},
+      {"a\r\n  #sf 1\r\n", {"send a|", "stmt #sf 1"}},
+      {"\\.#ECHO", {"send \\.#ECHO|"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Run(c.text), c.events) << ::testing::PrintToString(std::string(c.text));
+}
+
+TEST_F(CommandRunnerTest, AMillionLinesRunInOrderWithoutRecursion) {
+  std::string text;
+  for (int i = 0; i < 1000000; ++i) text += "#l\r\n";
+  EXPECT_EQ(Run(text).size(), 1000000u);
+}
+
+TEST_F(CommandRunnerTest, MacroWordsFillTheParameterMarks) {
+  WriteMacro("heal.macro", "cast heal %1\r\n   \r\n\r\nsay %2 and %3%4\rgive %12 %21\r\n");
+  // Marks are replaced in increasing order over the whole body, so "%1" and "%2" also take
+  // the front of "%12" and "%21".
+  EXPECT_EQ(Run("@heal a, b! c"), (Events{"send cast heal a|", "send say b and c|", "send give a2 b1|"}));
+  EXPECT_EQ(traced.rfind("Running Macro : @heal a, b! c\n", 0), 0u);
+  EXPECT_EQ(Run("@HEAL bob"), (Events{"send cast heal bob|", "send say  and|", "send give bob2 1|"}));
+}
+
+TEST_F(CommandRunnerTest, NestedMacrosRunBeforeTheNextLine) {
+  WriteMacro("outer.macro", "@inner %1\r\nafter\r\n");
+  WriteMacro("inner.macro", "in %1\r\n#stmt\r\n");
+  EXPECT_EQ(Run("@outer x\r\nlast"), (Events{"send in x|", "stmt #stmt", "send after|", "send last|"}));
+}
+
+TEST_F(CommandRunnerTest, MissingMacroTracesThePathAndSendsNothing) {
+  EXPECT_EQ(Run("@nope a b\r\nnext"), Events{"send next|"});
+  EXPECT_NE(traced.find("\r\n" + (dir.path() / "macros" / "nope.macro").string() + " UNKNOWN MACRO for command a b\r\n"),
+            std::string::npos);
+}
+
+TEST_F(CommandRunnerTest, OverrideFolderWinsWhereItHasTheMacro) {
+  std::filesystem::create_directory(dir.path() / "macros" / "Warrior");
+  WriteMacro("both.macro", "plain both");
+  WriteMacro("only.macro", "plain only");
+  WriteMacro("Warrior/both.macro", "override both");
+  runner.macroOverrideDir = "WARRIOR";
+  EXPECT_EQ(Run("@both\r\n@only"), (Events{"send override both|", "send plain only|"}));
+}
+
+TEST_F(CommandRunnerTest, MacroNamesNeverLeaveTheMacrosFolder) {
+  std::ofstream(dir.path() / "secret.macro") << "leak";
+  for (const char* call : {"@../secret", "@a/b", "@*", "@x?"}) {
+    EXPECT_EQ(Run(call), Events{}) << call;
+    EXPECT_NE(traced.find("refused"), std::string::npos) << call;
+  }
+}
+
+TEST_F(CommandRunnerTest, SelfCallingMacroStopsAtTheNestingBound) {
+  WriteMacro("loop.macro", "tick\r\n@loop\r\n");
+  const Events events = Run("@loop\r\ndone");
+  EXPECT_EQ(events.size(), static_cast<std::size_t>(CommandRunner::kMaxMacroDepth) + 1);
+  EXPECT_EQ(events.back(), "send done|");
+  EXPECT_NE(traced.find("macros nested deeper than 64"), std::string::npos);
+}
+
+TEST_F(CommandRunnerTest, VariablesAreSubstitutedAsWrittenIntoLinesAndCalls) {
+  variables.SetVariable("HP", "120");
+  variables.SetVariable("M", "heal");
+  WriteMacro("heal.macro", "cast %1");
+  EXPECT_EQ(Run("say %hp\r\nsay %HP\r\n@%M %HP"), (Events{"send say %hp|", "send say 120|", "send cast 120|"}));
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,158 @@
+#include "net/receive_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/brackwater_error.h"
+
+namespace bw {
+namespace {
+
+// Writes down every call as one line, in order.
+class RecordingSink : public ReceiveSink {
+ public:
+  void InterpretStatusField(std::string_view f) override { calls.push_back("field " + std::string(f)); }
+  void AppendHistory(std::string_view b) override { calls.push_back("history " + std::string(b)); }
+  void WriteMainWindow(std::string_view b) override {
+    if (failWrite) throw BrackwaterError(9, "cut-off command", "WriteWindow");
+    calls.push_back("window " + std::string(b));
+  }
+  void AppendLog(std::string_view e) override { calls.push_back("log " + std::string(e)); }
+  void FireGlobalTriggers(std::string_view b) override { calls.push_back("global " + std::string(b)); }
+  void FireNormalTriggers(std::string_view l) override { calls.push_back("line " + std::string(l)); }
+  std::vector<std::string> calls;
+  bool failWrite = false;
+};
+
+class ReceivePipelineTest : public ::testing::Test {
+ protected:
+  // Only the fields and what reached the window, for comparing splits.
+  std::string Seen() const {
+    std::string out;
+    for (const auto& c : sink.calls) {
+      if (c.rfind("field ", 0) == 0) out += "[" + c.substr(6) + "]";
+      if (c.rfind("window ", 0) == 0) out += c.substr(7);
+    }
+    return out;
+  }
+  RecordingSink sink;
+  std::string traced;
+  bool graphics = true;
+  bool cleaner = true;
+  ReceivePipeline pipeline{sink, [this](std::string_view m) { traced += std::string(m) + "\n"; }, graphics, cleaner};
+};
+
+TEST_F(ReceivePipelineTest, StatusFieldsAreCutOutAndTheRestGoesOn) {
+  pipeline.OnReceived("\x18" "1\x19" "2\x19\x1a" "word", 0);
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"field 1", "field 2", "history word", "window word", "log word",
+                                                  "global word", "line word"}));
+}
+
+TEST_F(ReceivePipelineTest, ABlockOfOnlyStatusChangesNothingElse) {
+  pipeline.OnReceived("\x18" "5\x19\x1a", 0);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"field 5"});
+}
+
+TEST_F(ReceivePipelineTest, EveryLineIsOfferedOnceThePieceAfterTheLastBreakIncluded) {
+  pipeline.ProcessIncoming("one\r\ntwo\r\n");
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"window one\r\ntwo\r\n", "log one\r\ntwo\r\n",
+                                                  "global one\r\ntwo\r\n", "line one", "line two", "line "}));
+}
+
+TEST_F(ReceivePipelineTest, CleanerTextPutsTheGoldLineOnAFreshLine) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"a\r\nGold: 5 MPP: 3", "a\r\n\r\nGold: 5 MPP: 3"},
+      {"Gold: 5 MPP: 3", "\r\nGold: 5 MPP: 3"},
+      {"x\r\ny Gold: 5 MPP: 3\r\n", "x\r\n\r\ny Gold: 5 MPP: 3\r\n"},
+      {"a\r\nGold: 5", "a\r\nGold: 5"},
+      {"MPP: 1\r\nGold: 2", "MPP: 1\r\n\r\nGold: 2"},
+  };
+  for (const auto& c : cases) {
+    sink.calls.clear();
+    pipeline.ProcessIncoming(c.in);
+    EXPECT_EQ(sink.calls.at(0), std::string("window ") + c.out) << c.in;
+  }
+  cleaner = false;
+  sink.calls.clear();
+  pipeline.ProcessIncoming("Gold: 5 MPP: 3");
+  EXPECT_EQ(sink.calls.at(0), "window Gold: 5 MPP: 3");
+}
+
+TEST_F(ReceivePipelineTest, AFailureInTheWindowSkipsTheRestAndIsLogged) {
+  sink.failWrite = true;
+  pipeline.ProcessIncoming("a\r\nb");
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"log \r\nERROR : 9/cut-off command on line WriteWindow"});
+  sink.failWrite = false;
+  sink.calls.clear();
+  pipeline.ProcessIncoming("next");
+  EXPECT_EQ(sink.calls.size(), 4u);  // window, log, global, line
+}
+
+TEST_F(ReceivePipelineTest, GraphicsOffGivesAsciiBeforeTheHistory) {
+  graphics = false;
+  pipeline.OnReceived("\xc4\xb3\xc9\xdd", 0);
+  EXPECT_EQ(sink.calls.at(0), "history -|*\xdd");
+}
+
+TEST_F(ReceivePipelineTest, TerminalTypeOptionOpensNoStatusBlock) {
+  pipeline.OnReceived("a\xff\xfd\x18" "b", 0);
+  EXPECT_EQ(sink.calls.at(0), "history a\xff\xfd\x18" "b");
+  // The same command split after IAC DO, and after IAC.
+  for (auto [first, second] : {std::pair<std::string, std::string>{"a\xff\xfd", "\x18" "b"}, {"a\xff", "\xfd\x18" "b"}}) {
+    sink.calls.clear();
+    pipeline.OnReceived(first, 0);
+    pipeline.OnReceived(second, 0);
+    EXPECT_TRUE(pipeline.pendingStatus().empty());
+    EXPECT_EQ(Seen(), "a\xff\xfd\x18" "b");
+  }
+}
+
+// A network read can end anywhere: every split of a receipt in two gives the unsplit result.
+TEST_F(ReceivePipelineTest, EverySplitOfAReceiptGivesTheSameFieldsAndText) {
+  const std::string receipt = "hp\x18" "1\x19" "2\x19\x1a" "mid\xff\xfa\x18\x01\xff\xf0\x18" "x\x19\x1a" "end";
+  pipeline.OnReceived(receipt, 0);
+  std::string whole;
+  for (const auto& c : sink.calls) {
+    if (c.rfind("field ", 0) == 0) whole += "[" + c.substr(6) + "]";
+    if (c.rfind("history ", 0) == 0) whole += c.substr(8);
+  }
+  EXPECT_EQ(whole, "[1][2][x]hpmid\xff\xfa\x18\x01\xff\xf0" "end");
+  for (std::size_t cut = 1; cut < receipt.size(); ++cut) {
+    RecordingSink split;
+    ReceivePipeline p{split, [](std::string_view) {}, graphics, cleaner};
+    p.OnReceived(receipt.substr(0, cut), 0);
+    p.OnReceived(receipt.substr(cut), 0);
+    std::string fields, text;
+    for (const auto& c : split.calls) {
+      if (c.rfind("field ", 0) == 0) fields += "[" + c.substr(6) + "]";
+      if (c.rfind("history ", 0) == 0) text += c.substr(8);
+    }
+    EXPECT_EQ(fields + text, whole) << "split at " << cut;
+  }
+}
+
+TEST_F(ReceivePipelineTest, AnUnclosedStatusBlockWaitsBoundedInSizeAndTime) {
+  pipeline.OnReceived("a\x18" "1\x19", 10.0);
+  EXPECT_EQ(Seen(), "a");
+  pipeline.OnTick(10.5);
+  EXPECT_EQ(Seen(), "a");
+  pipeline.OnReceived("2\x19", 10.8);  // still open: it keeps its first moment
+  pipeline.OnTick(11.0);
+  EXPECT_EQ(Seen(), "a1\x19" "2\x19");
+  EXPECT_TRUE(pipeline.pendingStatus().empty());
+  EXPECT_NE(traced.find("not closed within a second"), std::string::npos);
+
+  sink.calls.clear();
+  pipeline.OnReceived("\x18" + std::string(5000, 'z') + "!", 20.0);
+  EXPECT_EQ(Seen(), std::string(5000, 'z') + "!");
+  EXPECT_TRUE(pipeline.pendingStatus().empty());
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "client_fixture.h"
+#include "sites/site_file.h"
+#include "sites/site_record_print.h"
+
+namespace bw::testing {
+namespace {
+
+class ClientSitesTest : public ClientFixture {
+ protected:
+  std::filesystem::path SiteFile() const { return SiteFilePath(dir.path() / "home"); }
+  void WriteSites(const SiteList& sites) {
+    ASSERT_TRUE(SaveSiteList(SiteFile(), sites, [](std::string_view) {}));
+  }
+  static SiteRecord Site(const std::string& name, std::int32_t port) {
+    return {name, "s" + name, name + ".example.org", "alt", port, port + 1000, "", "d"};
+  }
+  std::vector<std::string> Entries() { return client->connectionBar().entries(); }
+};
+
+TEST_F(ClientSitesTest, StartFillsTheSelectorInFileOrderAndChoosesTheFirst) {
+  const SiteList sites = {Site("Zed", 4000), Site("Alpha", 5000), Site("Mid", 6000)};
+  WriteSites(sites);
+  Restart();
+  EXPECT_EQ(client->siteList, sites);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Zed", "Alpha", "Mid"}));
+  EXPECT_EQ(client->connectionBar().selected(), 0);
+  EXPECT_EQ(client->connectionBar().site(), "Zed.example.org");
+  EXPECT_EQ(client->connectionBar().pport(), "4000");
+  EXPECT_EQ(client->connectionBar().sport(), "5000");
+  EXPECT_EQ(client->currentSite, sites[0]);
+}
+
+TEST_F(ClientSitesTest, StartWithoutAFileCreatesItEmptyAndKeepsTheDefaults) {
+  ASSERT_TRUE(std::filesystem::exists(SiteFile()));
+  EXPECT_EQ(std::filesystem::file_size(SiteFile()), 0u);
+  EXPECT_TRUE(client->siteList.empty());
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(client->connectionBar().selected(), -1);
+  EXPECT_EQ(client->connectionBar().site(), "");
+  EXPECT_EQ(client->connectionBar().pport(), "23");
+  EXPECT_EQ(client->connectionBar().sport(), "5023");
+  EXPECT_EQ(client->currentSite, SiteRecord{});
+}
+
+TEST_F(ClientSitesTest, ManagerClosingTakesTheFileAgain) {
+  WriteSites({Site("Old", 4000)});
+  Restart();
+  client->connectionBar().TypeSite("typed.example.org");
+  client->connectionBar().TypePport("1234");
+  WriteSites({Site("New", 7000), Site("Old", 4000)});
+  client->OnSiteManagerClosed();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"New", "Old"}));
+  EXPECT_EQ(client->connectionBar().selected(), 0);
+  EXPECT_EQ(client->connectionBar().site(), "New.example.org");
+  EXPECT_EQ(client->connectionBar().pport(), "7000");
+  EXPECT_EQ(client->currentSite.name, "New");
+
+  // With no sites left the bar and the current site keep what they hold.
+  WriteSites({});
+  client->connectionBar().TypeSite("typed.example.org");
+  client->OnSiteManagerClosed();
+  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(client->connectionBar().site(), "typed.example.org");
+  EXPECT_EQ(client->currentSite.name, "New");
+}
+
+}  // namespace
+}  // namespace bw::testing

@@ -1,0 +1,147 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+#include "shell/qt/dlg_site_man.h"
+#include "shell/qt/main_form.h"
+
+namespace bw {
+namespace {
+
+class ShowCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++shows;
+    return false;
+  }
+  int shows = 0;
+};
+
+template <typename T>
+T* Find(QObject* parent, const char* name) {
+  T* widget = parent->findChild<T*>(name);
+  if (widget == nullptr) qFatal("no widget %s", name);
+  return widget;
+}
+
+}  // namespace
+
+class DlgSiteManTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void siteAddedInTheManagerIsChosenAndConnects() {
+    QTemporaryDir home;
+    ClientOptions options;
+    options.programDir = (home.path() + "/home").toStdString();
+    MainForm form(options);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    // What the dialog looked like while it was open; checked once exec() has returned.
+    struct {
+      bool found = false;
+      QString title;
+      bool modal = false;
+      QSize size, designSize;
+      bool fixed = false;
+      QStringList listAfterAdd;
+      int listChosenAfterAdd = 0;
+      int savedShows = 0;
+      bool savedHiddenAfter = false;
+      bool closedByEnter = false;
+    } seen;
+    // exec() blocks the click below; the dialog is driven from inside its own event loop.
+    QTimer::singleShot(0, &form, [&] {
+      auto* dialog = form.findChild<DLG_SiteMan*>("DLG_SiteMan");
+      if (dialog == nullptr) return;
+      seen.found = true;
+      seen.title = dialog->windowTitle();
+      seen.modal = dialog->isModal();
+      seen.size = dialog->size();
+      const double dpi = dialog->screen()->logicalDotsPerInchX();
+      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>(5760 * dpi / 1440 + 0.5));
+      seen.fixed = dialog->minimumSize() == dialog->maximumSize();
+
+      QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_SiteName"), "Local");
+      QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_SSname"), "loc");
+      QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_DNSIP"), "127.0.0.1");
+      QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_Dport"), QString::number(server.serverPort()));
+      QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_Aport"), "23.5");
+      QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_STRI"), "  hello#10#  ");
+      auto* desc = Find<QPlainTextEdit>(dialog, "TXT_DESC");
+      QTest::keyClicks(desc, "line one");
+      QTest::keyClick(desc, Qt::Key_Return, Qt::ControlModifier);
+      QTest::keyClicks(desc, "line two");
+      Find<QPushButton>(dialog, "CMD_SiteAdd")->click();
+      auto* list = Find<QListWidget>(dialog, "SitesList");
+      for (int i = 0; i < list->count(); ++i) seen.listAfterAdd.append(list->item(i)->text());
+      seen.listChosenAfterAdd = list->currentRow();
+
+      auto* saved = Find<QWidget>(dialog, "frmSaved");
+      ShowCounter counter;
+      saved->installEventFilter(&counter);
+      Find<QPushButton>(dialog, "OKButton")->click();
+      saved->removeEventFilter(&counter);
+      seen.savedShows = counter.shows;
+      seen.savedHiddenAfter = saved->isHidden();
+
+      QTest::keyClick(desc, Qt::Key_Return);  // Enter in the description closes the dialog
+      seen.closedByEnter = !dialog->isVisible();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    Find<QPushButton>(&form, "CMD_SaveConnection")->click();
+
+    QVERIFY(seen.found);
+    QCOMPARE(seen.title, QString("Servers Management"));
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.size, seen.designSize);
+    QVERIFY(seen.fixed);
+    QCOMPARE(seen.listAfterAdd, QStringList{"Local"});
+    QCOMPARE(seen.listChosenAfterAdd, -1);
+    QCOMPARE(seen.savedShows, 1);
+    QVERIFY(seen.savedHiddenAfter);
+    QVERIFY(seen.closedByEnter);
+    QVERIFY(form.findChild<DLG_SiteMan*>() == nullptr);
+
+    std::ifstream in(home.path().toStdString() + "/home/CONN.VOR", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    QCOMPARE(QString::fromStdString(bytes.str()),
+             QString("SITE=Local\r\nSSNA=loc\r\nSDNS=127.0.0.1\r\nSDNA=\r\nSDP_=%1\r\nSAP_=24\r\nSTRI=hello#10#\r\n"
+                     "SDSC=\r\nline one\r\nline two\r\n#\r\n")
+                 .arg(server.serverPort()));
+
+    auto* selector = Find<QComboBox>(&form, "CB_Connections");
+    QCOMPARE(selector->count(), 1);
+    QCOMPARE(selector->currentText(), QString("Local"));
+    QCOMPARE(Find<QLineEdit>(&form, "Site")->text(), QString("127.0.0.1"));
+    QCOMPARE(Find<QLineEdit>(&form, "PPort")->text(), QString::number(server.serverPort()));
+    QCOMPARE(Find<QLineEdit>(&form, "SPort")->text(), QString("24"));
+
+    Find<QPushButton>(&form, "CMD_CONNECT")->click();
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    QByteArray got;
+    QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 6, 5000);
+    QCOMPARE(got, QByteArray("hello\n"));
+    Find<QPushButton>(&form, "CMD_DISCONNECT")->click();
+  }
+};
+
+}  // namespace bw
+
+QTEST_MAIN(bw::DlgSiteManTest)
+#include "dlg_site_man_test.moc"
