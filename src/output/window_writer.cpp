@@ -1,5 +1,8 @@
 #include "output/window_writer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/charset.h"
 #include "net/telnet.h"
 #include "core/box_chars.h"
@@ -8,7 +11,30 @@ namespace bw {
 namespace {
 
 constexpr char kEsc = '\x1B';
-constexpr std::string_view kSpecialBytes{"\xFF\x1B", 2};
+constexpr char kIac = '\xFF';
+
+// The character each byte shows as, with Graphics off and on.
+struct ShownChars {
+  std::array<char32_t, 256> plain{};
+  std::array<char32_t, 256> graphics{};
+  ShownChars() {
+    for (int b = 0; b < 256; ++b) {
+      const auto byte = static_cast<unsigned char>(b);
+      plain[byte] = Cp1252ToUnicode(byte);
+      const char32_t box = BoxCharFor(byte);
+      graphics[byte] = box != 0 ? box : plain[byte];
+    }
+  }
+};
+const ShownChars kShown;
+
+// The next position of `c` at or after `from`. `cache` holds the last answer (npos: none to
+// the end), so a long text is searched once however many sequences it holds.
+std::size_t NextOf(std::string_view text, char c, std::size_t from, std::size_t& cache) {
+  if (cache == std::string_view::npos || cache >= from) return cache;
+  cache = text.find(c, from);
+  return cache;
+}
 
 }  // namespace
 
@@ -33,15 +59,21 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
   text.append(input);
   state.startPos = static_cast<std::int32_t>(windows_.text[static_cast<std::size_t>(w)].Length());
 
-  std::string_view rest = text;
+  const std::string_view all = text;
+  std::string_view rest = all;
+  std::size_t nextEsc = all.find(kEsc);  // cached search results, positions in `all`
+  std::size_t nextIac = all.find(kIac);
   while (true) {
-    const auto special = rest.find_first_of(kSpecialBytes);
+    const std::size_t at = all.size() - rest.size();
+    const std::size_t esc = NextOf(all, kEsc, at, nextEsc);
+    const std::size_t iac = NextOf(all, kIac, at, nextIac);
+    const std::size_t special = std::min(esc, iac);
     if (special == std::string_view::npos) {
       Insert(w, rest);
       break;
     }
-    Insert(w, rest.substr(0, special));
-    rest.remove_prefix(special);
+    Insert(w, rest.substr(0, special - at));
+    rest.remove_prefix(special - at);
     if (rest.front() == kEsc) {
       const std::size_t used = HandleEscape(w, rest);
       if (used == std::string_view::npos) {
@@ -68,14 +100,9 @@ void WindowWriter::Insert(int w, std::string_view run) {
   if (run.empty() || !state.ink) return;
   // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
   // again, so this gives what one pass over the whole write would.
-  scratch_.clear();
-  scratch_.reserve(run.size());
-  const bool graphics = graphicsMode_;
-  for (char c : run) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char32_t box = graphics ? BoxCharFor(byte) : 0;
-    scratch_.push_back(box != 0 ? box : Cp1252ToUnicode(byte));
-  }
+  const auto& shown = graphicsMode_ ? kShown.graphics : kShown.plain;
+  scratch_.resize(run.size());
+  for (std::size_t i = 0; i < run.size(); ++i) scratch_[i] = shown[static_cast<unsigned char>(run[i])];
   windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
 }
 
