@@ -1,8 +1,88 @@
 #include "macro/statement_runner.h"
 
+#include <cmath>
+
+#include "core/number_format.h"
+#include "core/numeric_value.h"
 #include "core/text.h"
 
 namespace bw {
+
+struct StatementRunner::Statement {
+  std::string_view keyword;
+  std::string_view shortForm;  // "" when there is none
+  void (StatementRunner::*run)(std::string& args);
+};
+
+const StatementRunner::Statement StatementRunner::kStatements[] = {
+    {"INK", "", &StatementRunner::Ink},
+    {"SETFLAG", "SF", &StatementRunner::SetFlag},
+    {"LABELFLAG", "LF", &StatementRunner::LabelFlag},
+    {"SWITCHFLAG", "SWF", &StatementRunner::SwitchFlag},
+    {"CLEARFLAGS", "CF", &StatementRunner::ClearFlags},
+    {"LABELWINDOW", "LW", &StatementRunner::LabelWindow},
+    {"UNLABELWINDOW", "ULW", &StatementRunner::UnlabelWindow},
+    {"SETVAL", "SV", &StatementRunner::SetVal},
+    {"UNSETVAL", "UV", &StatementRunner::UnsetVal},
+    {"MSGBOX", "MB", &StatementRunner::MsgBox},
+    {"ECHO", "E", &StatementRunner::Echo},
+    {"INJECT", "I", &StatementRunner::Inject},
+    {"QUEUE", "Q", &StatementRunner::Queue},
+    {"NOP", "REM", &StatementRunner::Nop},
+    {"BOSS", "", &StatementRunner::Boss},
+    {"IFGT", "", &StatementRunner::IfGt},
+    {"IFLT", "", &StatementRunner::IfLt},
+    {"IFGTE", "", &StatementRunner::IfGte},
+    {"IFLTE", "", &StatementRunner::IfLte},
+    {"IFEQ", "", &StatementRunner::IfEq},
+    {"IFDIF", "IFNEQ", &StatementRunner::IfDif},
+    {"IFNULL", "", &StatementRunner::IfNull},
+    {"IFNOTNULL", "", &StatementRunner::IfNotNull},
+    {"MATH", "", &StatementRunner::Math},
+    {"OVERRIDE", "", &StatementRunner::Override},
+    {"HELP", "", &StatementRunner::Help},
+};
+
+namespace {
+
+constexpr std::string_view kHelpLines[] = {
+    "OVERRIDE par1 : sets an override directory for macros",
+    "SETFLAG/SF par1 par2 : sets a flag par1 to par2 (0/1)",
+    "INK par1 : enables / disables writing to main window (INK 0/1)",
+    "LABELFLAG/LF par1 par2 : sets a flag name par1 to par2 ",
+    "LABELWINDOW/LW par1 par2 : sets the window name par1 to par2 ",
+    "UNLABELWINDOWS/ULW : unsets the windows name ",
+    "SWITCHFLAG/SWF par1 : switch the flag par1",
+    "SETVAL/SV par1 par2 : sets a variable par1 to value par2",
+    "UNSETVAL/UV par1 : unsets the variable par1",
+    "ECHO/E par1 line : prints on window par1 the line",
+    "NOP/REP : does nothing",
+    "INJECT/I par1: acts as if par1 has been received",
+    "QUEUE/Q par1 : Queues par1 for later use (random timing less tha  53 seconds)",
+    "BOSS : hides the window",
+    "HELP : prints this stuff",
+    "IFEQ : if equal",
+    "IFGT : if greater",
+    "IFLT : if lower",
+    "IFDIF/IFNEQ : if different",
+    "IFGTE : if greater or equal",
+    "IFLTE : if lower or equal",
+    "MATH par1 par2 par3 par4: sets a variable par1 to the value of par2(par3,par4). par2 is an operand of + - * / ",
+};
+
+// Keeps a depth count right whatever way the nested call ends.
+class DepthGuard {
+ public:
+  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
 
 std::string NextWord(std::string& line) {
   const auto space = line.find(' ');
@@ -23,9 +103,172 @@ std::string NextWord(std::string& line) {
 }
 
 void StatementRunner::RunStatement(std::string line) {
-  line = variables_.Substitute(Trim(UpperCase(std::string_view(line).substr(line.empty() ? 0 : 1))));
-  const std::string keyword = NextWord(line);
+  std::string args = variables_.Substitute(Trim(UpperCase(std::string_view(line).substr(line.empty() ? 0 : 1))));
+  const std::string keyword = NextWord(args);
+  for (const auto& statement : kStatements) {
+    if (keyword == statement.keyword || (!statement.shortForm.empty() && keyword == statement.shortForm)) {
+      (this->*statement.run)(args);
+      return;
+    }
+  }
   trace_("Unknown key word " + keyword);
+}
+
+int StatementRunner::FlagNumber(const std::string& word) {
+  const double x = NumericValue(word);
+  if (x > FlagTable::kHighest || x < FlagTable::kLowest) {
+    trace_("Flag " + FormatGeneral(x) + " out of boundries " + std::to_string(FlagTable::kLowest) + "," +
+           std::to_string(FlagTable::kHighest));
+    return -1;
+  }
+  return ToInt32(x);
+}
+
+void StatementRunner::Ink(std::string& args) {
+  const std::string p = NextWord(args);
+  host_.SetMainInk(p == "ON" || p == "TRUE" || NumericValue(p) == 1.0);
+}
+
+void StatementRunner::SetFlag(std::string& args) {
+  const std::string n = NextWord(args);
+  const std::string v = NextWord(args);
+  const int flag = FlagNumber(n);
+  if (flag >= 0) flags_.SetValue(flag, v == "0" ? 0 : 1);
+}
+
+void StatementRunner::LabelFlag(std::string& args) {
+  const std::string n = NextWord(args);
+  std::string label = NextWord(args);
+  const int flag = FlagNumber(n);
+  if (flag >= 0) flags_.SetLabel(flag, std::move(label));
+}
+
+void StatementRunner::SwitchFlag(std::string& args) {
+  const int flag = FlagNumber(NextWord(args));
+  if (flag >= 0) flags_.SetValue(flag, flags_.Value(flag) == 1 ? 0 : 1);
+}
+
+void StatementRunner::ClearFlags(std::string&) {
+  trace_("Clearing all flags");
+  flags_.Reset();
+}
+
+void StatementRunner::LabelWindow(std::string& args) {
+  const double x = NumericValue(NextWord(args));
+  std::string label = NextWord(args);
+  if (x < 1 || x > 4) {
+    trace_("Window " + FormatGeneral(x) + " out of boundries 1,4");
+    return;
+  }
+  labels_.SetLabel(ToInt32(x), std::move(label));
+}
+
+void StatementRunner::UnlabelWindow(std::string&) { labels_.Reset(); }
+
+void StatementRunner::SetVal(std::string& args) {
+  const std::string name = NextWord(args);
+  variables_.SetVariable(name, Replace(args, "\r", ""));
+}
+
+void StatementRunner::UnsetVal(std::string& args) { variables_.SetVariable(NextWord(args), ""); }
+
+void StatementRunner::MsgBox(std::string& args) { host_.ShowMessageBox(args); }
+
+void StatementRunner::Echo(std::string& args) {
+  const std::int32_t w = ToInt32(NumericValue(NextWord(args)));
+  host_.WriteWindow(args + "\r\n", w);
+}
+
+void StatementRunner::Inject(std::string& args) {
+  if (injectDepth_ >= kMaxInjectDepth) {
+    trace_("INJECT not run: injected text nested deeper than " + std::to_string(kMaxInjectDepth));
+    return;
+  }
+  DepthGuard guard(injectDepth_);
+  host_.ProcessIncoming(args);
+}
+
+void StatementRunner::Queue(std::string& args) { host_.QueueData(args); }
+
+void StatementRunner::Nop(std::string&) {}
+
+void StatementRunner::Boss(std::string&) { host_.HideMainWindow(); }
+
+template <typename Compare>
+void StatementRunner::IfNumbers(std::string& args, Compare compare) {
+  const double a = NumericValue(NextWord(args));
+  const double b = NumericValue(NextWord(args));
+  if (compare(a, b)) host_.RunCommandLines(args);
+}
+
+void StatementRunner::IfGt(std::string& args) { IfNumbers(args, [](double a, double b) { return a > b; }); }
+void StatementRunner::IfLt(std::string& args) { IfNumbers(args, [](double a, double b) { return a < b; }); }
+void StatementRunner::IfGte(std::string& args) { IfNumbers(args, [](double a, double b) { return a >= b; }); }
+void StatementRunner::IfLte(std::string& args) { IfNumbers(args, [](double a, double b) { return a <= b; }); }
+
+void StatementRunner::IfEq(std::string& args) {
+  const std::string a = NextWord(args);
+  const std::string b = NextWord(args);
+  if (a == b) host_.RunCommandLines(args);
+}
+
+void StatementRunner::IfDif(std::string& args) {
+  const std::string a = NextWord(args);
+  const std::string b = NextWord(args);
+  if (a != b) host_.RunCommandLines(args);
+}
+
+// The rest starts with a variable reference: still there when the variable is undefined,
+// gone when it is empty, replaced by the value otherwise.
+void StatementRunner::IfNull(std::string& args) {
+  std::string rest = Trim(args);
+  if (rest.empty()) return;
+  if (rest[0] == '#' || rest[0] == '@') {
+    host_.RunCommandLines(rest);
+  } else if (rest[0] == '%') {
+    NextWord(rest);
+    host_.RunCommandLines(rest);
+  }
+}
+
+void StatementRunner::IfNotNull(std::string& args) {
+  std::string rest = Trim(args);
+  if (rest.empty() || rest[0] == '#' || rest[0] == '@' || rest[0] == '%') return;
+  NextWord(rest);
+  host_.RunCommandLines(rest);
+}
+
+void StatementRunner::Math(std::string& args) {
+  const std::string target = NextWord(args);
+  const std::string op = NextWord(args);
+  const double x = NumericValue(NextWord(args));
+  const double y = NumericValue(NextWord(args));
+  double result = 0.0;
+  if (op == "+") {
+    result = x + y;
+  } else if (op == "-") {
+    result = x - y;
+  } else if (op == "*") {
+    result = x * y;
+  } else if (op == "/") {
+    if (y == 0.0) trace_("Division by 0");
+    else result = x / y;
+  }
+  if (!std::isfinite(result)) {
+    trace_("MATH result is not a finite number: " + target + " left unchanged");
+    return;
+  }
+  variables_.SetVariable(target, FormatGeneral(result));
+}
+
+void StatementRunner::Override(std::string& args) {
+  const std::string dir = NextWord(args);
+  host_.SetMacroOverrideDir(dir);
+  trace_(dir.empty() ? std::string("Override Directory has been cleared.") : "Override Directory is now: " + dir);
+}
+
+void StatementRunner::Help(std::string&) {
+  for (const auto line : kHelpLines) trace_(line);
 }
 
 }  // namespace bw

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/trace_fn.h"
+#include "macro/flag_table.h"
 #include "macro/variable_table.h"
+#include "macro/window_labels.h"
 
 namespace bw {
 
@@ -11,17 +14,76 @@ namespace bw {
 // returns it upper-cased; the line keeps what follows that space.
 std::string NextWord(std::string& line);
 
+// What statements act on outside the language's own stores.
+class StatementHost {
+ public:
+  virtual ~StatementHost() = default;
+  virtual void WriteWindow(std::string_view text, int w) = 0;
+  virtual void ProcessIncoming(std::string block) = 0;
+  virtual void QueueData(const std::string& text) = 0;
+  virtual void RunCommandLines(std::string_view text) = 0;
+  virtual void ShowMessageBox(const std::string& text) = 0;
+  virtual void HideMainWindow() = 0;
+  virtual void SetMainInk(bool on) = 0;
+  virtual void SetMacroOverrideDir(const std::string& dir) = 0;
+};
+
 // Runs "#" statement lines: upper-cased, trimmed, variables substituted, then the keyword
-// decides.
+// picks the statement from the table.
 class StatementRunner {
  public:
-  StatementRunner(VariableTable& variables, TraceFn trace) : variables_(variables), trace_(std::move(trace)) {}
+  // Injected text whose triggers inject again stops here, with a trace line.
+  static constexpr int kMaxInjectDepth = 64;
+
+  StatementRunner(StatementHost& host, FlagTable& flags, VariableTable& variables, WindowLabels& labels,
+                  TraceFn trace)
+      : host_(host), flags_(flags), variables_(variables), labels_(labels), trace_(std::move(trace)) {}
 
   void RunStatement(std::string line);
 
  private:
+  struct Statement;
+  static const Statement kStatements[];
+
+  // Each takes the line's arguments (everything after the keyword).
+  void Ink(std::string& args);
+  void SetFlag(std::string& args);
+  void LabelFlag(std::string& args);
+  void SwitchFlag(std::string& args);
+  void ClearFlags(std::string& args);
+  void LabelWindow(std::string& args);
+  void UnlabelWindow(std::string& args);
+  void SetVal(std::string& args);
+  void UnsetVal(std::string& args);
+  void MsgBox(std::string& args);
+  void Echo(std::string& args);
+  void Inject(std::string& args);
+  void Queue(std::string& args);
+  void Nop(std::string& args);
+  void Boss(std::string& args);
+  void IfGt(std::string& args);
+  void IfLt(std::string& args);
+  void IfGte(std::string& args);
+  void IfLte(std::string& args);
+  void IfEq(std::string& args);
+  void IfDif(std::string& args);
+  void IfNull(std::string& args);
+  void IfNotNull(std::string& args);
+  void Math(std::string& args);
+  void Override(std::string& args);
+  void Help(std::string& args);
+
+  // The flag a number word names, or -1 after tracing that it is out of range.
+  int FlagNumber(const std::string& word);
+  template <typename Compare>
+  void IfNumbers(std::string& args, Compare compare);
+
+  StatementHost& host_;
+  FlagTable& flags_;
   VariableTable& variables_;
+  WindowLabels& labels_;
   TraceFn trace_;
+  int injectDepth_ = 0;
 };
 
 }  // namespace bw

@@ -43,7 +43,8 @@ Client::Client(ClientPorts ports, ClientOptions options)
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); }),
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
-      statements_(variables_, [this](std::string_view m) { trace_(m); }),
+      statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
+      queue_([this](std::string_view m) { trace_(m); }),
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
 
 Client::~Client() = default;
@@ -141,6 +142,24 @@ void Client::OnInputEnter(std::string text) {
 }
 
 void Client::OnInputEscape() { ports_.ui.HideMainWindow(); }
+
+void Client::S_SendDataNoSpam(const std::string& text) {
+  queue_.S_SendDataNoSpam(text, [this](std::string& t) { S_SendData(t); });
+}
+
+int Client::OnQueueTick() {
+  const int next = SendQueue::NextIntervalMs(ports_.random.Next());
+  // A failure inside the tick is ignored: the next tick comes as usual.
+  try {
+    if (queue_.Tick([this](std::string& t) { S_SendData(t); }) == SendQueue::TickResult::kEndProgram) {
+      log_.CloseLog();  // open files are closed; the closing handlers are skipped
+      ports_.ui.EndProgram();
+    }
+  } catch (const std::exception& e) {
+    trace_(std::string("Queue: ") + e.what());
+  }
+  return next;
+}
 
 void Client::OnClosed() {
   ports_.socket.Close();

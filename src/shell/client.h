@@ -7,6 +7,7 @@
 
 #include "core/local_date.h"
 #include "commands/send_path.h"
+#include "commands/send_queue.h"
 #include "history/session_history.h"
 #include "history/session_log.h"
 #include "macro/command_runner.h"
@@ -48,7 +49,7 @@ struct ClientOptions {
 
 // The composition root: owns the state of every subsystem and the handlers of every button,
 // socket event and timer. Built with real ports by the Qt shell and with fakes by tests.
-class Client : public SocketEvents, private ReceiveSink, private CommandHost {
+class Client : public SocketEvents, private ReceiveSink, private CommandHost, private StatementHost {
  public:
   Client(ClientPorts ports, ClientOptions options);
   ~Client() override;
@@ -78,9 +79,16 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost {
   void OnInputEnter(std::string text);
   void OnInputEscape();
   // Runs a command text: macro calls, statements and lines for the server.
-  void RunCommandLines(std::string_view text) { commands_.RunCommandLines(text); }
+  void RunCommandLines(std::string_view text) override { commands_.RunCommandLines(text); }
   // Text that then counts as received: window, log, triggers (no status blocks, no history).
-  void ProcessIncoming(std::string block) { pipeline_.ProcessIncoming(std::move(block)); }
+  void ProcessIncoming(std::string block) override { pipeline_.ProcessIncoming(std::move(block)); }
+
+  // The send queue and the no-spam send.
+  void s_queuedata(const std::string& text) { queue_.s_queuedata(text); }
+  void S_SendDataNoSpam(const std::string& text);
+  // A tick of the Queue timer; returns the interval in milliseconds until the next one.
+  int OnQueueTick();
+  const SendQueue& sendQueue() const { return queue_; }
 
   // SocketEvents
   void OnConnected() override;
@@ -89,7 +97,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost {
   void OnError(int number, const std::string& description, std::int32_t statusCode) override;
 
   void DebugTrace(std::string_view message) { trace_(message); }
-  void WriteWindow(std::string_view text, int w) { writer_.WriteWindow(text, w); }
+  void WriteWindow(std::string_view text, int w) override { writer_.WriteWindow(text, w); }
   // The one send path to the server: silent while not connected.
   void S_SendData(std::string& text) override { sendPath_.S_SendData(text); }
   void RunStatement(std::string line) override { statements_.RunStatement(std::move(line)); }
@@ -123,6 +131,13 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost {
   void FireGlobalTriggers(std::string_view block) override;
   void FireNormalTriggers(std::string_view line) override;
 
+  // StatementHost
+  void QueueData(const std::string& text) override { queue_.s_queuedata(text); }
+  void ShowMessageBox(const std::string& text) override { ports_.ui.ShowMessageBox("Brackwater", text); }
+  void HideMainWindow() override { ports_.ui.HideMainWindow(); }
+  void SetMainInk(bool on) override { windows_.state[kMainWindow].ink = on; }
+  void SetMacroOverrideDir(const std::string& dir) override { commands_.macroOverrideDir = dir; }
+
   void SetButtonsIdle();
   void SetButtonsBusy();
   void OpenDailyLog();
@@ -142,6 +157,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost {
   WindowLabels windowLabels_;
   CommandRunner commands_;
   StatementRunner statements_;
+  SendQueue queue_;
   ReceivePipeline pipeline_;
 };
 

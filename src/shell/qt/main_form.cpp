@@ -88,6 +88,13 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   housekeeping_.setObjectName("as_timer");
   connect(&housekeeping_, &QTimer::timeout, this, [this] { Guarded("as_timer", [this] { client_->OnHousekeepingTick(); }); });
   housekeeping_.start(1000);
+  queue_.setObjectName("Queue");
+  connect(&queue_, &QTimer::timeout, this, [this] {
+    int next = 3000;
+    Guarded("Queue", [this, &next] { next = client_->OnQueueTick(); });
+    queue_.setInterval(next);
+  });
+  queue_.start(SendQueue::kFirstIntervalMs);
 }
 
 MainForm::~MainForm() {

@@ -80,6 +80,7 @@ class MainForm : public QMainWindow,
   ThreadPause pause_;
   std::unique_ptr<Client> client_;
   QTimer housekeeping_;
+  QTimer queue_;
   bool updatingBar_ = false;
 
   QComboBox* connections_ = nullptr;
