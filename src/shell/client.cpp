@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "net/init_string.h"
 #include "shell/program_dir.h"
+#include "trigger/fire_triggers.h"
+#include "trigger/trigger_loader.h"
 #include "sites/site_file.h"
 
 namespace bw {
@@ -56,8 +58,7 @@ void Client::Start() {
   cleanerText = true;
   graphicsMode = true;
   writer_.ResetStates();
-  // Reloading the triggers empties the variable table.
-  variables_.Clear();
+  ReloadTriggers();
   flags_.Reset();
   logDate = ports_.clock.Today();
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
@@ -131,9 +132,27 @@ void Client::OnDataArrival() {
 
 void Client::InterpretStatusField(std::string_view field) { trace_("Interpreting " + std::string(field)); }
 
-void Client::FireGlobalTriggers(std::string_view) {}
+void Client::ReloadTriggers() {
+  variables_.Clear();
+  normalTriggers_.Clear();
+  globalTriggers_.Clear();
+  const TraceFn trace = [this](std::string_view m) { trace_(m); };
+  TriggerList normal, global;
+  LoadTriggerFolder(normal, options_.programDir / "triggers", "/triggers", trace);
+  LoadTriggerFolder(global, options_.programDir / "gtriggers", "/gtriggers", trace);
+  normalTriggers_.Assign(std::move(normal));
+  globalTriggers_.Assign(std::move(global));
+}
 
-void Client::FireNormalTriggers(std::string_view) {}
+void Client::FireGlobalTriggers(std::string_view block) {
+  FireTriggers(globalTriggers_, block, flags_, [this](std::string_view m) { trace_(m); },
+               [this](std::string_view command) { commands_.RunCommandLines(command); });
+}
+
+void Client::FireNormalTriggers(std::string_view line) {
+  FireTriggers(normalTriggers_, line, flags_, [this](std::string_view m) { trace_(m); },
+               [this](std::string_view command) { commands_.RunCommandLines(command); });
+}
 
 void Client::OnInputEnter(std::string text) {
   // An empty line still reaches the server, as a bare line end.

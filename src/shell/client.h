@@ -24,6 +24,7 @@
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
 #include "sites/site_record.h"
+#include "trigger/trigger_set.h"
 
 namespace bw {
 
@@ -71,6 +72,11 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void ChooseSite(int index);
   // The site manager has closed: the file is the truth again.
   void OnSiteManagerClosed();
+
+  // Empties the variables and loads both trigger folders anew.
+  void ReloadTriggers();
+  const TriggerSet& normalTriggers() const { return normalTriggers_; }
+  const TriggerSet& globalTriggers() const { return globalTriggers_; }
 
   // The once-a-second housekeeping timer.
   void OnHousekeepingTick();
@@ -158,6 +164,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   CommandRunner commands_;
   StatementRunner statements_;
   SendQueue queue_;
+  TriggerSet normalTriggers_;
+  TriggerSet globalTriggers_;
   ReceivePipeline pipeline_;
 };
 

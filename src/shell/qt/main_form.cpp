@@ -251,6 +251,11 @@ QWidget* MainForm::BuildSystemTab() {
   sites->setObjectName("CMD_SaveConnection");
   Place(sites, 4200, rowTop, 1575, 375);
   connect(sites, &QPushButton::clicked, this, &MainForm::OpenSiteManager);
+  // Until the editors have their tab, the reload sits beside the other system buttons.
+  auto* reload = new QPushButton("&Reload Triggers", page);
+  reload->setObjectName("Reload");
+  Place(reload, 7320, rowTop, 1575, 375);
+  connect(reload, &QPushButton::clicked, this, [this] { Guarded("Reload", [this] { client_->ReloadTriggers(); }); });
   auto* about = new QPushButton("&About", page);
   about->setObjectName("CMD_About");
   Place(about, 5760, rowTop, 1575, 375);

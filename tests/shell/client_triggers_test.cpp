@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "client_fixture.h"
+
+namespace bw::testing {
+namespace {
+
+class ClientTriggersTest : public ClientFixture {
+ protected:
+  void SetUp() override {
+    ClientFixture::SetUp();
+    ConnectAndEstablish();
+  }
+  void Trigger(const std::string& folder, const std::string& name, const std::string& content) {
+    std::ofstream(dir.path() / "home" / folder / name, std::ios::binary) << content;
+  }
+  // Reloads, then the server sends `text`.
+  void Receive(const std::string& text) {
+    socket.incoming = text;
+    client->OnDataArrival();
+  }
+  void Reload() {
+    client->ReloadTriggers();
+    socket.sent.clear();
+    client->window(kDebugWindow).Clear();
+    for (int w = 0; w < kWindowCount; ++w) client->window(w).Clear();
+  }
+  std::string Window(int w) { return Shown(client->window(w)); }
+};
+
+TEST_F(ClientTriggersTest, FlagsGateTheTrigger) {
+  Trigger("triggers", "eat.trigger", "flag1=3\r\nflag1=5\r\nflag2=7\r\npattern1=You are hungry\r\naction=eat bread");
+  Reload();
+  Receive("You are hungry\r\n");
+  EXPECT_EQ(socket.sent, "");
+  client->OnInputEnter("#SF 3");
+  Receive("You are hungry\r\n");
+  EXPECT_EQ(socket.sent, "");  // group 1 needs 3 and 5
+  client->OnInputEnter("#SF 7");
+  Receive("You are hungry\r\n");
+  EXPECT_EQ(socket.sent, "eat bread\r\n");
+  socket.sent.clear();
+  Receive("you are hungry\r\n");  // letter case counts
+  EXPECT_EQ(socket.sent, "");
+}
+
+TEST_F(ClientTriggersTest, TriggersFireInLoadOrderWithTheTextSpacedIn) {
+  Trigger("triggers", "a.trigger", "pattern1=hungry\r\naction=say $*");
+  Trigger("triggers", "b.trigger", "pattern1=You\r\naction=#ECHO 2 $*$*");
+  Reload();
+  Receive("You are hungry\r\nnothing here\r\n");
+  EXPECT_EQ(socket.sent, "say  You are hungry\r\n");
+  EXPECT_EQ(Window(2), " YOU ARE HUNGRY  YOU ARE HUNGRY\r\n");
+  const std::string trace = Trace();
+  const auto first = trace.find("Fired trigger 0 :" + (dir.path() / "home/triggers/a.trigger").string() + " Part 1");
+  const auto second = trace.find("Fired trigger 1 :" + (dir.path() / "home/triggers/b.trigger").string() + " Part 1");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+}
+
+TEST_F(ClientTriggersTest, GlobalTriggersSeeTheWholeBlock) {
+  Trigger("gtriggers", "g.trigger", "pattern1=alpha\r\npattern1=omega\r\naction=x$*");
+  Trigger("gtriggers", "never.trigger", "pattern1=alpha\r\npattern1=zeta\r\naction=no");
+  Reload();
+  Receive("alpha\r\nomega");
+  // The block's line break makes two commands of the action.
+  EXPECT_EQ(socket.sent, "x alpha\r\nomega\r\n");
+}
+
+TEST_F(ClientTriggersTest, AnActionsFlagCountsForLaterTriggersInThePass) {
+  Trigger("triggers", "1.trigger", "pattern1=go\r\naction=#SF 4");
+  Trigger("triggers", "2.trigger", "flag1=4\r\npattern1=go\r\naction=#ECHO 2 second");
+  Reload();
+  Receive("go\r\n");
+  EXPECT_EQ(Window(2), "SECOND\r\n");
+}
+
+TEST_F(ClientTriggersTest, AnEmptyActionFiresAndRunsNothing) {
+  Trigger("triggers", "e.trigger", "flag1=1\r\n\r\npattern1=x\r\naction=y");
+  Reload();
+  client->OnInputEnter("#SF 1");
+  client->window(kDebugWindow).Clear();
+  Receive("abc");
+  EXPECT_NE(Trace().find(" Part 1\r\n"), std::string::npos);
+  EXPECT_EQ(Trace().find(" Part 2"), std::string::npos);
+  EXPECT_EQ(socket.sent, "");
+}
+
+TEST_F(ClientTriggersTest, AFlagOutOfRangeAbandonsTheBlock) {
+  Trigger("triggers", "bad.trigger", "flag1=99\r\npattern1=zzz\r\naction=never");
+  Reload();
+  Receive("any\r\n");
+  const std::string log = ReadFile(LogPath(clock.today));
+  EXPECT_NE(log.find("any\r\n\r\n\r\nERROR : 9/Flag 99 out of range in "), std::string::npos);
+  EXPECT_NE(log.find(" on line FireTriggers\r\n"), std::string::npos);
+  Trigger("triggers", "bad.trigger", "pattern1=any\r\naction=ok");
+  Reload();
+  Receive("any\r\n");  // the next block goes through
+  EXPECT_EQ(socket.sent, "ok\r\n");
+}
+
+TEST_F(ClientTriggersTest, ATriggerThatInjectsItsOwnPatternStops) {
+  Trigger("triggers", "loop.trigger", "pattern1=BOOM\r\naction=#I boom");
+  Reload();
+  Receive("BOOM\r\n");
+  EXPECT_NE(Trace().find("INJECT not run: injected text nested deeper than 64"), std::string::npos);
+  // The received line, then one injected BOOM per level up to the bound.
+  const std::string shown = Window(0);
+  std::size_t count = 0;
+  for (auto pos = shown.find("BOOM"); pos != std::string::npos; pos = shown.find("BOOM", pos + 4)) ++count;
+  EXPECT_EQ(count, 1u + 64u);
+}
+
+TEST_F(ClientTriggersTest, ReloadForgetsTheVariables) {
+  client->OnInputEnter("#SV X 1");
+  client->ReloadTriggers();
+  EXPECT_EQ(client->variables().variableCount(), 0);
+}
+
+}  // namespace
+}  // namespace bw::testing
