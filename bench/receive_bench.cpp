@@ -2,7 +2,11 @@
 // 64 KiB as a socket hands them over, through status extraction, history, the main window,
 // the log (a real file) and the trigger calls. Headless: no view observes the windows.
 //
-//   receive_bench CORPUS [benchmark flags]     (or BRACKWATER_CORPUS=CORPUS receive_bench)
+// With a phrases file (bench/trigger_phrases.py writes the corpus's trigger phrases), the
+// flood also runs against K normal triggers on the first K phrases (action #NOP) and ten
+// global triggers that never match.
+//
+//   receive_bench CORPUS [PHRASES] [benchmark flags]
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +14,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/client.h"
 #include "shell/fakes.h"
@@ -19,6 +25,21 @@
 namespace {
 
 std::string gCorpus;
+std::vector<std::string> gPhrases;
+
+void WriteTriggers(const std::filesystem::path& home, std::size_t normal) {
+  std::filesystem::create_directories(home / "triggers");
+  std::filesystem::create_directories(home / "gtriggers");
+  for (std::size_t i = 0; i < normal && i < gPhrases.size(); ++i) {
+    std::ofstream(home / "triggers" / ("t" + std::to_string(i) + ".trigger"), std::ios::binary)
+        << "pattern1=" << gPhrases[i] << "\r\naction=#NOP\r\n";
+  }
+  if (normal == 0) return;
+  for (int i = 0; i < 10; ++i) {
+    std::ofstream(home / "gtriggers" / ("g" + std::to_string(i) + ".trigger"), std::ios::binary)
+        << "pattern1=no such text " << i << " in any flood\r\naction=#NOP\r\n";
+  }
+}
 
 void BM_ReceiveCorpus(benchmark::State& state) {
   constexpr std::size_t kBlock = 64 * 1024;
@@ -32,6 +53,7 @@ void BM_ReceiveCorpus(benchmark::State& state) {
     bw::testing::FakePause pause;
     bw::ClientOptions options;
     options.programDir = dir.path() / "home";
+    WriteTriggers(options.programDir, static_cast<std::size_t>(state.range(0)));
     bw::Client client(bw::ClientPorts{socket, ui, clock, random, pause}, options);
     client.Start();
     client.connectionBar().TypeSite("127.0.0.1");
@@ -52,17 +74,20 @@ void BM_ReceiveCorpus(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
 }
-BENCHMARK(BM_ReceiveCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReceiveCorpus)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string path = std::getenv("BRACKWATER_CORPUS") != nullptr ? std::getenv("BRACKWATER_CORPUS") : "";
-  if (argc > 1 && argv[1][0] != '-') {
-    path = argv[1];
-    argv[1] = argv[0];
-    ++argv;
-    --argc;
+  std::string phrases;
+  for (std::string* target : {&path, &phrases}) {
+    if (argc > 1 && argv[1][0] != '-') {
+      *target = argv[1];
+      argv[1] = argv[0];
+      ++argv;
+      --argc;
+    }
   }
   if (path.empty()) {
     std::cerr << "usage: receive_bench CORPUS [benchmark flags]\n"
@@ -75,6 +100,8 @@ int main(int argc, char** argv) {
     std::cerr << "receive_bench: cannot read " << path << "\n";
     return 2;
   }
+  std::ifstream phraseFile(phrases);
+  for (std::string line; std::getline(phraseFile, line);) gPhrases.push_back(line);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
