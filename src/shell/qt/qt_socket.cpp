@@ -73,7 +73,11 @@ void QtSocket::Send(const std::string& bytes) {
 }
 
 std::string QtSocket::TakeReceived() {
-  const QByteArray data = socket_.readAll();
+  // A flood is taken in pieces, each announced on its own, so that repaints and key presses
+  // get their turn between them. No byte is lost or reordered.
+  constexpr qint64 kMaxPiece = 64 * 1024;
+  const QByteArray data = socket_.read(kMaxPiece);
+  if (socket_.bytesAvailable() > 0) Post(&QtSocket::DeliverData);
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
@@ -92,6 +96,14 @@ void QtSocket::DeliverData() {
 }
 
 void QtSocket::DeliverClosed() {
+  // Whatever came before the hang-up is the program's to read first, piece by piece with
+  // the event loop turning in between.
+  if (socket_.bytesAvailable() > 0) {
+    const quint64 generation = generation_;
+    events_->OnDataArrival();
+    if (generation == generation_) Post(&QtSocket::DeliverClosed);
+    return;
+  }
   ++generation_;  // one closed event per connection
   peerClosedUntold_ = false;
   events_->OnClosed();

@@ -1,0 +1,95 @@
+// The running client under the reference flood: the real main window (offscreen or on a
+// display) connects to a flood server on 127.0.0.1 and takes everything it sends.
+// Prints the throughput from the Connect click to the closed event, and how well the window
+// kept up: the longest gap between two repaints of the main output window and the longest
+// gap between two ticks of a 10 ms timer (what a key press would wait at most).
+//
+//   flood.py serve --port 4000 --mb 50 --seed 1 --conns 1 &
+//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES]
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "shell/qt/main_form.h"
+#include "shell/qt/rich_text_view.h"
+
+namespace {
+
+class GapMeter : public QObject {
+ public:
+  explicit GapMeter(const QElapsedTimer& clock) : clock_(clock) {}
+  void Mark() {
+    const qint64 now = clock_.elapsed();
+    if (last_ >= 0 && now - last_ > longest_) longest_ = now - last_;
+    last_ = now;
+    ++count_;
+  }
+  qint64 longest() const { return longest_; }
+  long count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Mark();
+    return false;
+  }
+
+ private:
+  const QElapsedTimer& clock_;
+  qint64 last_ = -1;
+  qint64 longest_ = 0;
+  long count_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: flood_client PORT [BYTES]\n");
+    return 2;
+  }
+  const double bytes = argc > 2 ? std::atof(argv[2]) : 50000020.0;
+  QTemporaryDir home;
+  bw::ClientOptions options;
+  options.programDir = (home.path() + "/home").toStdString();
+  bw::MainForm form(options);
+  form.show();
+
+  QElapsedTimer clock;
+  GapMeter paints(clock), ticks(clock);
+  auto* view = form.findChild<bw::RichTextView*>("t");
+  view->viewport()->installEventFilter(&paints);
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ticks.Mark(); });
+
+  form.findChild<QLineEdit*>("Site")->setText("127.0.0.1");
+  form.client().connectionBar().TypeSite("127.0.0.1");
+  form.client().connectionBar().TypePport(argv[1]);
+  auto* connectButton = form.findChild<QPushButton*>("CMD_CONNECT");
+  bool started = false;
+  QObject::connect(connectButton, &QPushButton::clicked, [&] { started = true; });
+  // The closed event enables Connect again: that is the end of the flood.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (started && connectButton->isEnabled()) app.quit();
+  });
+  QTimer::singleShot(200, [&] {
+    clock.start();
+    tick.start(10);
+    watch.start(1);
+    connectButton->click();
+  });
+  app.exec();
+  const auto kept = form.client().history().historyBuffer.size();
+  std::printf("history holds %zu bytes\n", kept);
+  const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+  std::printf("%.0f bytes in %.2f s: %.1f MB/s; %ld repaints, longest gap %lld ms; longest timer gap %lld ms\n",
+              bytes, seconds, bytes / 1e6 / seconds, paints.count(), static_cast<long long>(paints.longest()),
+              static_cast<long long>(ticks.longest()));
+  return 0;
+}
