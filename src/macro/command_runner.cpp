@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/file_lookup.h"
+#include "core/depth_guard.h"
 #include "core/text.h"
 
 namespace bw {
@@ -19,17 +20,6 @@ std::string CleanArguments(std::string args) {
   return Trim(args);
 }
 
-// Keeps a depth count right whatever way a macro ends.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  int& depth_;
-};
 
 }  // namespace
 

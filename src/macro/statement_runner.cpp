@@ -4,6 +4,7 @@
 
 #include "core/number_format.h"
 #include "core/numeric_value.h"
+#include "core/depth_guard.h"
 #include "core/text.h"
 
 namespace bw {
@@ -70,17 +71,6 @@ constexpr std::string_view kHelpLines[] = {
     "MATH par1 par2 par3 par4: sets a variable par1 to the value of par2(par3,par4). par2 is an operand of + - * / ",
 };
 
-// Keeps a depth count right whatever way the nested call ends.
-class DepthGuard {
- public:
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-
- private:
-  int& depth_;
-};
 
 }  // namespace
 
