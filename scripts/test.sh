@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything (incrementally) and runs every test: the normal build with all labels,
-# then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the unit and widget tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRACKWATER_SANITIZE=ON \
-  -DBRACKWATER_WITH_SHELL=OFF -DBRACKWATER_BENCH=OFF >/dev/null
+  -DBRACKWATER_WITH_SHELL=ON -DBRACKWATER_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 
 status=0

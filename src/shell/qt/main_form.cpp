@@ -101,6 +101,9 @@ MainForm::~MainForm() {
   client_->connectionBar().SetObserver(nullptr);
   Guarded("Terminate", [this] { client_->Terminate(); });
   socket_.SetEvents(nullptr);
+  // The views observe the client's windows, so they go first; as children they would outlive
+  // the client and unregister from freed windows.
+  delete takeCentralWidget();
 }
 
 int MainForm::Px(int twips) const {
