@@ -24,6 +24,18 @@ std::string CleanArguments(std::string args) {
 }  // namespace
 
 void CommandRunner::RunCommandLines(std::string_view text) {
+  if (nesting_ == 0) {
+    nestedRuns_ = 0;
+    budgetReported_ = false;
+  } else if (++nestedRuns_ > kMaxNestedRuns) {
+    if (!budgetReported_) trace_("Command stopped: it started more than " + std::to_string(kMaxNestedRuns) + " nested commands");
+    budgetReported_ = true;
+    return;
+  } else if (nesting_ >= kMaxNesting) {
+    trace_("Command not run: commands nested deeper than " + std::to_string(kMaxNesting));
+    return;
+  }
+  DepthGuard nesting(nesting_);
   // A loop, not a recursion on the rest: each line with everything it starts completes
   // before the next, and a text of any length runs in constant stack depth.
   const std::string owned(text);
@@ -120,6 +132,10 @@ void CommandRunner::RunMacro(std::string& line) {
     const std::string word = args.substr(0, sep);
     args = sep == std::string::npos ? std::string() : args.substr(sep + 1);
     body = Replace(body, "%" + std::to_string(n), word);
+    if (body.size() > kMaxMacroText) {
+      trace_("Macro " + name + " not run: with the call's words its text grew past " + std::to_string(kMaxMacroText) + " bytes");
+      return;
+    }
     ++n;
   }
   for (int k = n; k <= 20; ++k) body = Replace(body, "%" + std::to_string(k), "");

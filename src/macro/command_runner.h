@@ -23,6 +23,13 @@ class CommandRunner {
  public:
   // Macros calling macros stop here, with a trace line; the rest of the text goes on.
   static constexpr int kMaxMacroDepth = 64;
+  // Whatever nests (macros, conditionals, actions of triggers fired by injected text) stops
+  // at this depth, and one typed or received command may start at most this many nested
+  // command texts: a macro calling itself twice would otherwise double its work per level.
+  static constexpr int kMaxNesting = 200;
+  static constexpr long kMaxNestedRuns = 10000;
+  // A macro whose words hold parameter marks can grow its own text; it stops here.
+  static constexpr std::size_t kMaxMacroText = 1 << 20;
 
   CommandRunner(CommandHost& host, VariableTable& variables, std::filesystem::path macrosDir, TraceFn trace)
       : host_(host), variables_(variables), macrosDir_(std::move(macrosDir)), trace_(std::move(trace)) {}
@@ -44,6 +51,9 @@ class CommandRunner {
   std::filesystem::path macrosDir_;
   TraceFn trace_;
   int depth_ = 0;
+  int nesting_ = 0;
+  long nestedRuns_ = 0;
+  bool budgetReported_ = false;
 };
 
 }  // namespace bw

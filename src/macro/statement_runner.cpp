@@ -244,7 +244,7 @@ void StatementRunner::Math(std::string& args) {
     if (y == 0.0) trace_("Division by 0");
     else result = x / y;
   }
-  if (!std::isfinite(result)) {
+  if (!std::isfinite(result) || !std::isfinite(x) || !std::isfinite(y)) {
     trace_("MATH result is not a finite number: " + target + " left unchanged");
     return;
   }

@@ -4,6 +4,9 @@
 #include "core/brackwater_error.h"
 #include "core/text.h"
 
+#include <new>
+#include <stdexcept>
+
 namespace bw {
 namespace {
 
@@ -28,6 +31,12 @@ void ReceivePipeline::PassOn(std::string d) {
   ProcessIncoming(std::move(d));
 }
 
+void ReceivePipeline::Reset() {
+  if (!pendingStatus_.empty()) trace_("Unclosed status block of the last connection dropped");
+  pendingStatus_.clear();
+  before1_ = before2_ = 0;
+}
+
 void ReceivePipeline::OnTick(double now) {
   if (pendingStatus_.empty()) return;
   // Past midnight the clock starts again from 0: that counts as having waited long enough.
@@ -47,6 +56,11 @@ std::string ReceivePipeline::StripStatusBlocks(std::string_view received, double
   std::string out;  // the text that goes on
   out.reserve(d.size());
   std::size_t pos = 0;
+  // The next closing byte, found once and kept: a receipt full of openers without a close
+  // is still searched only once.
+  std::size_t nextClose = 0;
+  bool closeKnown = false;
+  bool overlongReported = false;
   while (true) {
     const auto open = d.find(kStatusOpen, pos);
     if (open == std::string::npos) break;
@@ -65,14 +79,19 @@ std::string ReceivePipeline::StripStatusBlocks(std::string_view received, double
       continue;
     }
     out.append(d, pos, open - pos);
-    const auto close = d.find(kStatusClose, open + 1);
+    if (!closeKnown || (nextClose != std::string::npos && nextClose <= open)) {
+      nextClose = d.find(kStatusClose, open + 1);
+      closeKnown = true;
+    }
+    const auto close = nextClose;
     if (close != std::string::npos) {
       SplitStatusFields(std::string_view(d).substr(open + 1, close - open - 1));
       pos = close + 1;
       continue;
     }
     if (d.size() - open > kMaxPendingStatus) {
-      trace_("Status block longer than 4096 bytes without its end: its bytes are shown as text");
+      if (!overlongReported) trace_("Status block longer than 4096 bytes without its end: its bytes are shown as text");
+      overlongReported = true;
       pos = open + 1;  // the opening byte goes, the rest is text
       continue;
     }
@@ -123,6 +142,10 @@ void ReceivePipeline::ProcessIncoming(std::string b) {
     }
   } catch (const BrackwaterError& e) {
     sink_.AppendLog("\r\nERROR : " + std::to_string(e.number()) + "/" + e.description() + " on line " + e.source());
+  } catch (const std::bad_alloc&) {
+    sink_.AppendLog("\r\nERROR : 7/Out of memory on line ProcessIncoming");
+  } catch (const std::exception& e) {
+    sink_.AppendLog("\r\nERROR : 5/" + std::string(e.what()) + " on line ProcessIncoming");
   }
 }
 

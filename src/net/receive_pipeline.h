@@ -37,6 +37,8 @@ class ReceivePipeline {
   void ProcessIncoming(std::string block);
   // Releases a status block that has waited too long for its end.
   void OnTick(double now);
+  // A new connection: nothing half-received from the last one carries over.
+  void Reset();
 
   // Cuts the status blocks out of `d` (with what an earlier receipt left open in front) and
   // hands their fields on; what is left is the text that goes on.

@@ -46,16 +46,18 @@ std::size_t FindSubnegotiationEnd(std::string_view text, std::size_t from) {
   return std::string_view::npos;
 }
 
+// A subnegotiation is at most kMaxSubnegotiation bytes, IAC SB to IAC SE. One without its
+// end within that many bytes loses exactly those bytes, however the text was split.
 TelnetResult Subnegotiation(std::string_view text, const TraceFn& trace) {
   const int option = At(text, 2);
-  const auto end = FindSubnegotiationEnd(text, 3);
+  const auto end = FindSubnegotiationEnd(text.substr(0, kMaxSubnegotiation), 3);
   if (end == std::string_view::npos) {
-    if (text.size() <= kMaxSubnegotiation) return {false, 0, TelnetEffect::kNone};
+    if (text.size() < kMaxSubnegotiation) return {false, 0, TelnetEffect::kNone};
     trace("IAC ;");
     trace(" SB ;");
     trace(TelnetOptionName(option) + ";");
     trace("dropped: no IAC SE within " + std::to_string(kMaxSubnegotiation) + " bytes");
-    return {true, text.size(), TelnetEffect::kNone};
+    return {true, kMaxSubnegotiation, TelnetEffect::kNone};
   }
   trace("IAC ;");
   trace(" SB ;");

@@ -116,6 +116,13 @@ void Client::OnDisconnectClicked() {
 }
 
 void Client::OnConnected() {
+  // A command or status block cut off by the last connection's end would swallow the new
+  // server's first text.
+  pipeline_.Reset();
+  if (!windows_.state[kMainWindow].pending.empty()) {
+    trace_("Unfinished command of the last connection dropped");
+    windows_.state[kMainWindow].pending.clear();
+  }
   OpenDailyLog();
   ports_.ui.FocusInputLine();
   const int selected = bar_.selected();

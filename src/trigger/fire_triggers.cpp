@@ -13,16 +13,15 @@ constexpr int kBadFlagNumber = 9;
 bool FlagsHold(const TriggerRecord& record, const FlagTable& flags) {
   if (record.flagGroupCount <= 0) return true;
   for (int g = 1; g <= record.flagGroupCount && g <= kMaxGroup; ++g) {
+    // Every entry of a tested group is looked at, so a flag number that names no flag
+    // fails the test whatever the other flags are.
     bool holds = true;
     for (auto flag : record.flagGroups[static_cast<std::size_t>(g)].flags) {
       if (!FlagTable::InRange(flag)) {
         throw BrackwaterError(kBadFlagNumber, "Flag " + std::to_string(flag) + " out of range in " + record.sourceFile,
                               "FireTriggers");
       }
-      if (flags.Value(flag) != 1) {
-        holds = false;
-        break;
-      }
+      holds = holds && flags.Value(flag) == 1;
     }
     if (holds) return true;
   }

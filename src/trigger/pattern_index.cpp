@@ -17,6 +17,14 @@ void PatternIndex::Build(const std::vector<std::string>& texts) {
     }
   }
   const auto k = static_cast<std::size_t>(classCount_);
+  delta_.clear();
+  plainTexts_.clear();
+  std::size_t totalBytes = 0;
+  for (const auto& text : texts) totalBytes += text.size();
+  if ((totalBytes + 1) * k > kMaxTableEntries) {
+    plainTexts_ = texts;
+    return;
+  }
 
   // The trie.
   std::vector<std::int32_t> trie(k, -1);
@@ -75,6 +83,14 @@ void PatternIndex::Build(const std::vector<std::string>& texts) {
 
 void PatternIndex::FindAll(std::string_view text, std::vector<std::int32_t>& found) const {
   found.clear();
+  if (!plainTexts_.empty()) {
+    for (std::size_t id = 0; id < plainTexts_.size(); ++id) {
+      if (!plainTexts_[id].empty() && text.find(plainTexts_[id]) != std::string_view::npos) {
+        found.push_back(static_cast<std::int32_t>(id));
+      }
+    }
+    return;
+  }
   if (delta_.empty()) return;
   const auto k = static_cast<std::size_t>(classCount_);
   std::size_t state = 0;

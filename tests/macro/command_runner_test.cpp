@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,48 @@ TEST_F(CommandRunnerTest, SelfCallingMacroStopsAtTheNestingBound) {
   EXPECT_EQ(events.size(), static_cast<std::size_t>(CommandRunner::kMaxMacroDepth) + 1);
   EXPECT_EQ(events.back(), "send done|");
   EXPECT_NE(traced.find("macros nested deeper than 64"), std::string::npos);
+}
+
+TEST_F(CommandRunnerTest, AMacroCallingItselfTwiceStopsWithinItsBudget) {
+  WriteMacro("x.macro", "@x\r\n@x\r\n");
+  EXPECT_EQ(Run("@x\r\nafter"), Events{"send after|"});
+  EXPECT_NE(traced.find("Command stopped: it started more than 10000 nested commands"), std::string::npos);
+  // The budget is per command: the next one runs in full.
+  EXPECT_EQ(Run("next"), Events{"send next|"});
+}
+
+TEST_F(CommandRunnerTest, ConditionalsNestedInOneLineStopAtTheDepthBound) {
+  // Each statement line hands the rest of its line to a nested command text.
+  struct Nesting : CommandHost {
+    CommandRunner* runner = nullptr;
+    int deepest = 0;
+    int depth = 0;
+    void S_SendData(std::string&) override {}
+    void RunStatement(std::string line) override {
+      ++depth;
+      deepest = std::max(deepest, depth);
+      runner->RunCommandLines(line.substr(3));
+      --depth;
+    }
+  } nestingHost;
+  CommandRunner nested{nestingHost, variables, dir.path() / "macros", [this](std::string_view m) { traced += std::string(m) + "\n"; }};
+  nestingHost.runner = &nested;
+  std::string line;
+  for (int i = 0; i < 20000; ++i) line += "#N ";
+  nested.RunCommandLines(line + "end");
+  EXPECT_EQ(nestingHost.deepest, CommandRunner::kMaxNesting);
+  EXPECT_NE(traced.find("commands nested deeper than 200"), std::string::npos);
+}
+
+TEST_F(CommandRunnerTest, WordsThatHoldParameterMarksCannotGrowAMacroWithoutBound) {
+  WriteMacro("reply.macro", "say %4");
+  std::string call = "@reply a b c";
+  for (int k = 5; k <= 20; ++k) {
+    call += " ";
+    for (int r = 0; r < 8; ++r) call += "%" + std::to_string(k + 1);
+  }
+  EXPECT_EQ(Run(call), Events{});
+  EXPECT_NE(traced.find("Macro reply not run: with the call's words its text grew past 1048576 bytes"), std::string::npos);
 }
 
 TEST_F(CommandRunnerTest, VariablesAreSubstitutedAsWrittenIntoLinesAndCalls) {

@@ -143,13 +143,20 @@ TEST_F(WindowWriterTest, DoTerminalTypeIsAnsweredAfterTheCommandIsCut) {
   EXPECT_EQ(Outcome(), "{FFFFFF}ab | IAC  DO  terminal type \r\n");
 }
 
-TEST_F(WindowWriterTest, OverlongSubnegotiationIsDropped) {
-  writer.WriteWindow(std::string("\xff\xfa\x18") + std::string(5000, 'p'), kMainWindow);
-  EXPECT_EQ(windows.text[kMainWindow].Length(), 0u);
+TEST_F(WindowWriterTest, OverlongSubnegotiationLosesOnlyItsFirst4096Bytes) {
+  const std::string input = std::string("\xff\xfa\x18") + std::string(4093, 'p') + "visible\xff\xf0" + "after";
+  writer.WriteWindow(input, kMainWindow);
+  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "visibleafter");
   EXPECT_TRUE(windows.state[kMainWindow].pending.empty());
-  EXPECT_EQ(Trace(), "IAC  SB  terminal type dropped: no IAC SE within 4096 bytes\r\n");
-  writer.WriteWindow("after", kMainWindow);
-  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "after");
+  EXPECT_EQ(Trace(), "IAC  SB  terminal type dropped: no IAC SE within 4096 bytes\r\nIAC  EON \r\n");
+  // However the bytes arrive, the same bytes are lost.
+  for (std::size_t cut : {1ul, 3ul, 2000ul, 4095ul, 4096ul, 4097ul, input.size() - 1}) {
+    windows.text[kMainWindow].Clear();
+    writer.ResetStates();
+    writer.WriteWindow(input.substr(0, cut), kMainWindow);
+    writer.WriteWindow(input.substr(cut), kMainWindow);
+    EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "visibleafter") << "split at " << cut;
+  }
 }
 
 // A network read can end anywhere: every split of a text between two writes must show and

@@ -78,6 +78,17 @@ TEST_F(ClientPlayTest, ReceivedTextIsShownLoggedAndKept) {
   EXPECT_EQ(socket.incoming, "late");
 }
 
+TEST_F(ClientPlayTest, NothingHalfReceivedCarriesIntoTheNextConnection) {
+  socket.incoming = "bye\r\n\xff\xfa\x18" "\x18" "1";
+  client->OnDataArrival();
+  client->OnClosed();
+  ConnectAndEstablish();
+  socket.incoming = "Welcome\r\n";
+  client->OnDataArrival();
+  EXPECT_EQ(Main(), "bye\r\nWelcome\r\n");
+  EXPECT_TRUE(client->pipeline().pendingStatus().empty());
+}
+
 TEST_F(ClientPlayTest, InjectedTextSkipsTheHistory) {
   client->ProcessIncoming("word");
   EXPECT_EQ(Main(), "word");

@@ -56,6 +56,7 @@ TEST_F(StatementsTest, StatementLinesAndTheirEffects) {
       {"#IFGT 2 1", 0, "", "", ""},
       {"#MATH R / 1 0", 0, "", "Division by 0\r\nSetting value of 1 R to 0  operation took 0 seconds.\r\n", ""},
       {"#MATH R * 1E300 1E300", 0, "", "MATH result is not a finite number: R left unchanged\r\n", ""},
+      {"#MATH R / 1 1E999", 0, "", "MATH result is not a finite number: R left unchanged\r\n", ""},
       {"#OVERRIDE warrior", 0, "", "Override Directory is now: WARRIOR\r\n", ""},
       {"#OVERRIDE", 0, "", "Override Directory has been cleared.\r\n", ""},
       {"#NOP anything at all", 0, "", "", ""},

@@ -114,6 +114,23 @@ TEST_F(ClientTriggersTest, ATriggerThatInjectsItsOwnPatternStops) {
   EXPECT_EQ(count, 1u + 64u);
 }
 
+TEST_F(ClientTriggersTest, TwoTriggersInjectingEachOthersTextStop) {
+  Trigger("triggers", "a.trigger", "pattern1=FOO\r\naction=#I FOO");
+  Trigger("triggers", "b.trigger", "pattern1=FOO\r\naction=#I FOO");
+  Reload();
+  Receive("FOO\r\n");
+  EXPECT_NE(Trace().find("nested commands"), std::string::npos);
+  Receive("still here\r\n");
+  EXPECT_NE(Window(0).find("still here"), std::string::npos);
+}
+
+TEST_F(ClientTriggersTest, AFlagOutOfRangeFailsWhateverTheOtherFlags) {
+  Trigger("triggers", "bad.trigger", "flag1=3\r\nflag1=99\r\npattern1=zzz\r\naction=never");
+  Reload();
+  Receive("any\r\n");  // flag 3 is off
+  EXPECT_NE(ReadFile(LogPath(clock.today)).find("ERROR : 9/Flag 99 out of range"), std::string::npos);
+}
+
 TEST_F(ClientTriggersTest, ReloadForgetsTheVariables) {
   client->OnInputEnter("#SV X 1");
   client->ReloadTriggers();

@@ -47,5 +47,24 @@ TEST(PatternIndex, AgreesWithAPlainSearchOnRandomText) {
   }
 }
 
+TEST(PatternIndex, ASetTooLargeForTheTableIsSearchedTextByText) {
+  std::mt19937 rng(11);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) {
+    std::string t;
+    for (int j = 0; j < 1000; ++j) t += static_cast<char>(rng() % 256);
+    texts.push_back(t);
+  }
+  texts.push_back("needle");
+  PatternIndex index;
+  index.Build(texts);
+  EXPECT_FALSE(index.usesAutomaton());
+  std::vector<std::int32_t> found;
+  const std::string text = "hay " + texts[7] + " needle";
+  index.FindAll(text, found);
+  EXPECT_EQ(found, Naive(texts, text));
+  EXPECT_EQ(found, (std::vector<std::int32_t>{7, 300}));
+}
+
 }  // namespace
 }  // namespace bw
