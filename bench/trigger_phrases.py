@@ -6,9 +6,9 @@
 import importlib.util
 import sys
 
-spec = importlib.util.spec_from_file_location("flood", sys.argv[1])
-flood = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(flood)
+found = importlib.util.spec_from_file_location("flood", sys.argv[1])
+flood = importlib.util.module_from_spec(found)
+found.loader.exec_module(flood)
 count = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
 for j in range(count):
     print(flood.trigger_phrase(j))

@@ -1,5 +1,6 @@
 #include "shell/qt/dlg_site_man.h"
 
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "core/charset.h"
 #include "core/text.h"
+#include "shell/qt/twips.h"
 
 namespace bw {
 namespace {
@@ -124,14 +126,10 @@ DLG_SiteMan::DLG_SiteMan(std::filesystem::path siteFile, SiteFileTrace trace, Pa
   ShowManager();
 }
 
-int DLG_SiteMan::Px(int twips) const {
-  const QScreen* s = screen();
-  const double dpi = s != nullptr ? s->logicalDotsPerInchX() : 96.0;
-  return static_cast<int>(twips * dpi / 1440.0 + 0.5);
-}
+int DLG_SiteMan::Px(int twips) const { return TwipsToPixels(this, twips); }
 
 void DLG_SiteMan::Place(QWidget* widget, int left, int top, int width, int height) const {
-  widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  PlaceInTwips(widget, left, top, width, height);
 }
 
 // Yellow bold on the dialog's grey, just above the box it names.

@@ -1,5 +1,6 @@
 #include "shell/qt/main_form.h"
 
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "shell/qt/dlg_site_man.h"
 #include "shell/qt/rich_text_view.h"
 #include "sites/site_file.h"
+#include "shell/qt/twips.h"
 
 namespace bw {
 namespace {
@@ -106,14 +108,10 @@ MainForm::~MainForm() {
   delete takeCentralWidget();
 }
 
-int MainForm::Px(int twips) const {
-  const QScreen* s = screen();
-  const double dpi = s != nullptr ? s->logicalDotsPerInchX() : 96.0;
-  return static_cast<int>(twips * dpi / 1440.0 + 0.5);
-}
+int MainForm::Px(int twips) const { return TwipsToPixels(this, twips); }
 
 void MainForm::Place(QWidget* widget, int left, int top, int width, int height) const {
-  widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
+  PlaceInTwips(widget, left, top, width, height);
 }
 
 void MainForm::BuildLeftColumn(QWidget* central) {
