@@ -143,6 +143,26 @@ class MainFormTest : public QObject {
     }
   }
 
+  void inputLineRunsCommandsAndEscapeHides() {
+    auto* input = Find<QLineEdit>("Text1");
+    QTest::keyClicks(input, "#lw 1 chat");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(input->text(), QString());
+    auto* tab1 = Find<QTabWidget>("SSTab1");
+    QCOMPARE(tab1->tabText(2), QString("CHAT"));
+    QTest::keyClicks(input, "#ULW");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(tab1->tabText(2), QString("Custom 1"));
+    // Typed characters go out through the single-byte charset.
+    input->insert(QString::fromUtf8("#echo 2 gr\u00fcn"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(form_->client().window(kCustomWindow1).Text(), std::u32string(U"GR\u00dcN\r\n"));
+    QTest::keyClicks(input, "kept");
+    QTest::keyClick(input, Qt::Key_Escape);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(input->text(), QString("kept"));
+  }
+
   void connectsSendsInitStringAndDisconnects() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
