@@ -13,6 +13,10 @@ std::int32_t VariableTable::FindVariable(std::string_view name) const {
 }
 
 void VariableTable::SetVariable(std::string_view name, std::string_view value) {
+  if (value.size() > kMaxText) {
+    trace_("Value of " + std::string(name) + " not set: longer than " + std::to_string(kMaxText) + " bytes");
+    return;
+  }
   const double started = seconds_();
   const std::int32_t i = FindVariable(name);
   if (i > variableCount()) variables_.push_back({});
@@ -27,7 +31,20 @@ std::string VariableTable::Substitute(std::string_view text) const {
   std::string out(text);
   // Fast exit: most lines hold no reference at all.
   if (variables_.empty() || out.find('%') == std::string::npos) return out;
-  for (const auto& entry : variables_) out = Replace(out, "%" + entry.name, entry.value);
+  for (const auto& entry : variables_) {
+    const std::string reference = "%" + entry.name;
+    std::size_t count = 0;
+    for (auto pos = out.find(reference); pos != std::string::npos; pos = out.find(reference, pos + reference.size())) {
+      ++count;
+    }
+    if (count == 0) continue;
+    const std::size_t grown = out.size() - count * reference.size() + count * entry.value.size();
+    if (grown > kMaxText) {
+      trace_("Substitution stopped at %" + entry.name + ": the text would grow past " + std::to_string(kMaxText) + " bytes");
+      break;
+    }
+    out = Replace(out, reference, entry.value);
+  }
   return out;
 }
 

@@ -27,11 +27,17 @@ class VariableTable {
   std::int32_t variableCount() const { return static_cast<std::int32_t>(variables_.size()); }
   const std::vector<Variable>& variables() const { return variables_; }
 
+  // A value that refers to its own variable can double at every assignment; values and
+  // substituted texts stop at this size, with a trace line.
+  static constexpr std::size_t kMaxText = 1 << 20;
+
   // Number of the first entry with exactly this name, or variableCount() + 1.
   std::int32_t FindVariable(std::string_view name) const;
-  // Creates or updates the variable and reports it in the trace.
+  // Creates or updates the variable and reports it in the trace; a value past kMaxText is
+  // refused and the variable keeps what it had.
   void SetVariable(std::string_view name, std::string_view value);
-  // Every "%" + name replaced by its value, entry by entry in order of creation.
+  // Every "%" + name replaced by its value, entry by entry in order of creation. A
+  // replacement that would take the text past kMaxText is not made, nor any after it.
   std::string Substitute(std::string_view text) const;
   void Clear() { variables_.clear(); }
 

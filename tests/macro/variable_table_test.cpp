@@ -46,6 +46,16 @@ TEST_F(VariableTableTest, SubstitutionRunsInOrderOfCreation) {
   EXPECT_EQ(table.Substitute("50% off"), "50! off");
 }
 
+TEST_F(VariableTableTest, AValueFeedingOnItselfStopsGrowing) {
+  table.SetVariable("A", std::string(1000, 'x'));
+  for (int i = 0; i < 20; ++i) table.SetVariable("A", table.Substitute("%A%A"));
+  EXPECT_LE(table.variables()[0].value.size(), VariableTable::kMaxText);
+  EXPECT_NE(traced.find("Substitution stopped at %A: the text would grow past 1048576 bytes"), std::string::npos);
+  table.SetVariable("B", std::string(VariableTable::kMaxText + 1, 'y'));
+  EXPECT_EQ(table.FindVariable("B"), 2);  // not created
+  EXPECT_NE(traced.find("Value of B not set: longer than 1048576 bytes"), std::string::npos);
+}
+
 TEST(FlagTable, StartsClearWithNumbersAsLabels) {
   FlagTable flags;
   EXPECT_EQ(flags.Value(17), 0);
