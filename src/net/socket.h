@@ -12,7 +12,6 @@ enum SocketState : int {
   kSocketConnecting = 6,
   kSocketConnected = 7,
   kSocketClosing = 8,
-  kSocketError = 9,
 };
 
 // The one TCP client connection to a game server. Text is bytes, one character per byte,

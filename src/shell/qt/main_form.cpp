@@ -308,7 +308,6 @@ void MainForm::OpenSiteManager() {
 }
 
 void MainForm::OnEntriesChanged() {
-  updatingBar_ = true;
   const auto& entries = client_->connectionBar().entries();
   QStringList names;
   for (const auto& name : entries) names.append(Shown(name));
@@ -320,7 +319,6 @@ void MainForm::OnEntriesChanged() {
     connections_->addItems(names);
   }
   connections_->setCurrentIndex(client_->connectionBar().selected());
-  updatingBar_ = false;
 }
 
 void MainForm::OnTextsChanged() {

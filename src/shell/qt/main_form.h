@@ -81,7 +81,6 @@ class MainForm : public QMainWindow,
   std::unique_ptr<Client> client_;
   QTimer housekeeping_;
   QTimer queue_;
-  bool updatingBar_ = false;
 
   QComboBox* connections_ = nullptr;
   QLineEdit* site_ = nullptr;
