@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "temp_dir.h"
 
 namespace bw::fuzz {
 
@@ -23,33 +24,10 @@ inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A fresh folder under the system's temporary folder for the whole run, removed at a normal
-// exit; a crashed run leaves it behind, named so it is easy to find.
-class RunFolder {
- public:
-  RunFolder() {
-    std::random_device rd;
-    const auto base = std::filesystem::temp_directory_path();
-    for (;;) {
-      path_ = base / ("brackwater-fuzz-" + std::to_string(rd()));
-      std::error_code ec;
-      if (std::filesystem::create_directory(path_, ec)) break;
-    }
-  }
-  ~RunFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline RunFolder& RunDir() {
-  static RunFolder dir;
+// One folder for the whole run, removed at a normal exit; a crashed run leaves it behind,
+// named so it is easy to find.
+inline testing::TempDir& RunDir() {
+  static testing::TempDir dir("brackwater-fuzz-");
   return dir;
 }
 // The program directory of every Client and file of the run.

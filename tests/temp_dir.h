@@ -10,11 +10,11 @@ namespace bw::testing {
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
+  explicit TempDir(const std::string& prefix = "brackwater-test-") {
     std::random_device rd;
     const auto base = std::filesystem::temp_directory_path();
     for (;;) {
-      path_ = base / ("brackwater-test-" + std::to_string(rd()));
+      path_ = base / (prefix + std::to_string(rd()));
       std::error_code ec;
       if (std::filesystem::create_directory(path_, ec)) break;
     }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "core/charset.h"
+#include "shell/qt/guarded.h"
 #include "core/text.h"
 #include "shell/qt/twips.h"
 
@@ -72,13 +73,7 @@ class DescriptionBox : public QPlainTextEdit {
 
 template <typename F>
 void DLG_SiteMan::Guarded(const char* where, F&& action) {
-  try {
-    action();
-  } catch (const std::exception& e) {
-    trace_(std::string(where) + ": " + e.what());
-  } catch (...) {
-    trace_(std::string(where) + ": unknown failure");
-  }
+  RunGuarded(where, trace_, std::forward<F>(action));
 }
 
 DLG_SiteMan::DLG_SiteMan(std::filesystem::path siteFile, SiteFileTrace trace, Pause& pause, QWidget* parent)

@@ -15,6 +15,7 @@
 
 #include "core/charset.h"
 #include "shell/qt/dlg_site_man.h"
+#include "shell/qt/guarded.h"
 #include "shell/qt/rich_text_view.h"
 #include "sites/site_file.h"
 #include "shell/qt/twips.h"
@@ -52,13 +53,7 @@ QString Shown(const std::string& bytes) { return RichTextView::Displayed(bytes);
 
 template <typename F>
 void MainForm::Guarded(const char* where, F&& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    client_->DebugTrace(std::string(where) + ": " + e.what());
-  } catch (...) {
-    client_->DebugTrace(std::string(where) + ": unknown failure");
-  }
+  RunGuarded(where, [this](const std::string& m) { client_->DebugTrace(m); }, std::forward<F>(handler));
 }
 
 MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent) {
