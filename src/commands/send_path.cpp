@@ -5,7 +5,9 @@
 namespace bw {
 
 void SendPath::S_SendData(std::string& text) {
-  if (socket_.State() != kSocketConnected) return;
+  // Once the server has hung up this is silent too: a line that can't be sent is not shown,
+  // logged or kept as sent.
+  if (socket_.State() != kSocketConnected || !socket_.CanSend()) return;
   // The separator goes first, so "a;\.;b" sends a literal ";;".
   text = Replace(Replace(text, ";;", kCrLf), "\\.", "");
   log_.AppendLog(text);

@@ -93,8 +93,11 @@ CsiEffect HandleCsi(std::string_view sequence, AnsiState& state, const TraceFn& 
 EscapeFrame FrameEscape(std::string_view text) {
   if (text.size() < 2) return {EscapeKind::kIncomplete, 0};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  // Only the first kMaxEscapeLength bytes can belong to a sequence.
+  const std::size_t end = std::min(text.size(), kMaxEscapeLength);
+  const EscapeFrame unfinished{text.size() < kMaxEscapeLength ? EscapeKind::kIncomplete : EscapeKind::kNotASequence, 0};
   if (text[1] == '[') {
-    for (std::size_t i = 2; i < text.size(); ++i) {
+    for (std::size_t i = 2; i < end; ++i) {
       const unsigned char b = byte(i);
       if (b >= 0x20 && b <= 0x3F) continue;
       if (b >= 0x40 && b <= 0x7E) {
@@ -103,15 +106,15 @@ EscapeFrame FrameEscape(std::string_view text) {
       }
       return {EscapeKind::kNotASequence, 0};
     }
-    return {EscapeKind::kIncomplete, 0};
+    return unfinished;
   }
-  for (std::size_t i = 1; i < text.size(); ++i) {
+  for (std::size_t i = 1; i < end; ++i) {
     const unsigned char b = byte(i);
     if (b >= 0x20 && b <= 0x2F) continue;
     if (b >= 0x30 && b <= 0x7E) return {EscapeKind::kUnsupported, i + 1};
     return {EscapeKind::kNotASequence, 0};
   }
-  return {EscapeKind::kIncomplete, 0};
+  return unfinished;
 }
 
 }  // namespace bw

@@ -51,7 +51,8 @@ struct EscapeFrame {
 // byte 0x30..0x7E. Anything else after ESC is no sequence.
 EscapeFrame FrameEscape(std::string_view text);
 
-// An unfinished sequence longer than this is no sequence but text.
-inline constexpr std::size_t kMaxPendingEscape = 64;
+// The longest escape sequence, ESC and final byte included. Framing never looks further, so a
+// longer one is no sequence but text however the bytes were split between receipts.
+inline constexpr std::size_t kMaxEscapeLength = 64;
 
 }  // namespace bw

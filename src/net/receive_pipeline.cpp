@@ -28,7 +28,7 @@ void ReceivePipeline::PassOn(std::string d) {
   if (!graphicsMode_) ApplyAsciiFallback(d);
   if (d.empty()) return;
   sink_.AppendHistory(d);
-  ProcessIncoming(std::move(d));
+  ProcessBlock(std::move(d), true);
 }
 
 void ReceivePipeline::Reset() {
@@ -84,13 +84,14 @@ std::string ReceivePipeline::StripStatusBlocks(std::string_view received, double
       closeKnown = true;
     }
     const auto close = nextClose;
-    if (close != std::string::npos) {
+    // The same bound whether the block came whole or was held across receipts.
+    if (close != std::string::npos && close - open <= kMaxPendingStatus) {
       SplitStatusFields(std::string_view(d).substr(open + 1, close - open - 1));
       pos = close + 1;
       continue;
     }
-    if (d.size() - open > kMaxPendingStatus) {
-      if (!overlongReported) trace_("Status block longer than 4096 bytes without its end: its bytes are shown as text");
+    if (close != std::string::npos || d.size() - open > kMaxPendingStatus) {
+      if (!overlongReported) trace_("Status block longer than 4096 bytes: its bytes are shown as text");
       overlongReported = true;
       pos = open + 1;  // the opening byte goes, the rest is text
       continue;
@@ -121,7 +122,9 @@ void ReceivePipeline::SplitStatusFields(std::string_view block) {
   }
 }
 
-void ReceivePipeline::ProcessIncoming(std::string b) {
+void ReceivePipeline::ProcessIncoming(std::string block) { ProcessBlock(std::move(block), false); }
+
+void ReceivePipeline::ProcessBlock(std::string b, bool fromServer) {
   try {
     if (cleanerText_ && b.find("Gold:") != std::string::npos && b.find("MPP:") != std::string::npos) {
       // The line holding the gold figures starts on a fresh line, after an empty one.
@@ -129,7 +132,7 @@ void ReceivePipeline::ProcessIncoming(std::string b) {
       const auto lineEnd = gold == 0 ? std::string::npos : b.rfind(kCrLf, gold - 1);
       b.insert(lineEnd == std::string::npos ? 0 : lineEnd, kCrLf);
     }
-    sink_.WriteMainWindow(b);
+    sink_.WriteMainWindow(b, fromServer);
     sink_.AppendLog(b);
     sink_.FireGlobalTriggers(b);
     // Each line once, the piece after the last CR LF included (empty when b ends with one).

@@ -14,8 +14,10 @@ class ReceiveSink {
   virtual ~ReceiveSink() = default;
   virtual void InterpretStatusField(std::string_view field) = 0;
   virtual void AppendHistory(std::string_view block) = 0;
-  // May throw BrackwaterError: the rest of the block is then abandoned.
-  virtual void WriteMainWindow(std::string_view block) = 0;
+  // May throw BrackwaterError: the rest of the block is then abandoned. `fromServer` tells the
+  // server's stream from text the program injects, so that neither completes the other's
+  // cut-off commands.
+  virtual void WriteMainWindow(std::string_view block, bool fromServer) = 0;
   virtual void AppendLog(std::string_view entry) = 0;
   virtual void FireGlobalTriggers(std::string_view block) = 0;
   virtual void FireNormalTriggers(std::string_view line) = 0;
@@ -25,7 +27,8 @@ class ReceiveSink {
 // trigger tests, one received block at a time.
 class ReceivePipeline {
  public:
-  // A status block still open after this many bytes or this long goes on as text.
+  // A status block whose end comes more than this many bytes after its opener, or that stays
+  // open this long, is no block: its bytes go on as text.
   static constexpr std::size_t kMaxPendingStatus = 4096;
   static constexpr double kMaxPendingSeconds = 1.0;
 
@@ -49,6 +52,7 @@ class ReceivePipeline {
  private:
   void SplitStatusFields(std::string_view block);
   void PassOn(std::string d);
+  void ProcessBlock(std::string block, bool fromServer);
 
   ReceiveSink& sink_;
   TraceFn trace_;

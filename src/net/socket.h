@@ -22,6 +22,10 @@ class Socket {
   // Starts connecting and returns at once; the outcome arrives as an event.
   virtual void Connect(const std::string& host, std::uint16_t port) = 0;
   virtual int State() const = 0;
+  // Whether sent bytes can still reach the server. After the server hangs up, State() still
+  // reads connected until the hang-up has been reported, so that the bytes before it can be
+  // read; nothing can be sent in that time.
+  virtual bool CanSend() const { return State() == kSocketConnected; }
   virtual void Send(const std::string& bytes) = 0;
   // Every byte received since the last call.
   virtual std::string TakeReceived() = 0;

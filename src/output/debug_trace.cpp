@@ -18,6 +18,9 @@ void DebugTrace::Trace(std::string_view message) {
   // trace line. Restyling is a no-op when the window is plain already, so tracing stays linear.
   window_.SetWholeStyle(kPlainStyle);
   window_.AppendBytes(line, kPlainStyle);
+  // Cut like the other windows, from the front and a fifth at a time, so that a session traced
+  // under a flood keeps the window, and the cost of each line, bounded.
+  if (limit_ != 0 && window_.Length() > limit_) window_.DeleteFront(window_.Length() - limit_ * 4 / 5);
 }
 
 }  // namespace bw

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "output/rich_text.h"
+#include "output/window_state.h"
 
 namespace bw {
 
@@ -10,7 +12,9 @@ namespace bw {
 // switch is on and are not kept otherwise. A message ending in ";" continues on the same line.
 class DebugTrace {
  public:
-  explicit DebugTrace(RichText& window) : window_(window) {}
+  // `limit`: the longest text the window keeps (0: no limit).
+  explicit DebugTrace(RichText& window, std::size_t limit = kWindowLimits[kDebugWindow])
+      : window_(window), limit_(limit) {}
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on) { enabled_ = on; }
@@ -20,6 +24,7 @@ class DebugTrace {
 
  private:
   RichText& window_;
+  std::size_t limit_;
   bool enabled_ = false;
 };
 

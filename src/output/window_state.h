@@ -24,9 +24,13 @@ inline constexpr std::array<std::size_t, kWindowCount> kWindowLimits{3500, 5000,
 
 // The writing state of one window: its colours, whether written text is shown, the unfinished
 // escape sequence or telnet command kept for its next write, and where the current write began.
+// The server's stream keeps its own unfinished command apart from the program's own writes
+// (echoes, ECHO, INJECT): a half-received command is completed only by the server's next bytes,
+// never by a typed line's echo.
 struct WindowState : AnsiState {
   bool ink = true;
-  std::string pending;
+  std::string pending;        // held from the program's own writes
+  std::string serverPending;  // held from the server's stream (window 0)
   std::int32_t startPos = 0;
 };
 

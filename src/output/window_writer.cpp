@@ -51,11 +51,19 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
     trace_("No such window :" + std::to_string(w));
     return;
   }
+  Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending);
+}
+
+void WindowWriter::WriteReceived(std::string_view input) {
+  Write(input, kMainWindow, windows_.state[kMainWindow].serverPending);
+}
+
+void WindowWriter::Write(std::string_view input, int w, std::string& held) {
   WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   // The text is held here, privately: an answer sent from inside this call echoes into
   // window 0 through a write of its own.
-  std::string text = std::move(state.pending);
-  state.pending.clear();
+  std::string text = std::move(held);
+  held.clear();
   text.append(input);
   state.startPos = static_cast<std::int32_t>(windows_.text[static_cast<std::size_t>(w)].Length());
 
@@ -77,7 +85,7 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
     if (rest.front() == kEsc) {
       const std::size_t used = HandleEscape(w, rest);
       if (used == std::string_view::npos) {
-        state.pending.append(rest);
+        held.append(rest);
         break;
       }
       rest.remove_prefix(used);
@@ -85,7 +93,7 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
     }
     const TelnetResult command = HandleIac(rest, traceFn_);
     if (!command.complete) {
-      state.pending.append(rest);
+      held.append(rest);
       break;
     }
     rest.remove_prefix(command.length);
@@ -121,8 +129,7 @@ std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
       trace_("ANSI not supported " + std::string(rest.substr(0, frame.length)));
       return frame.length;
     case EscapeKind::kIncomplete:
-      if (rest.size() <= kMaxPendingEscape) return std::string_view::npos;
-      return 1;  // too long to be waiting for its end: the ESC goes, the rest is text
+      return std::string_view::npos;  // framing never waits for more than kMaxEscapeLength bytes
     case EscapeKind::kNotASequence:
       return 1;
   }

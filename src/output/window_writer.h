@@ -19,13 +19,20 @@ class WindowWriter {
 
   WindowWriter(OutputWindows& windows, DebugTrace& trace, const bool& graphicsMode, SendFn send);
 
-  // May throw BrackwaterError; what was written before the failure stays.
+  // The program's own text for window w (echoes, ECHO, INJECT, the history pager). May throw
+  // BrackwaterError; what was written before the failure stays.
   void WriteWindow(std::string_view text, int w);
+  // Bytes of the server's stream for the main window. What a receipt leaves cut off waits for
+  // the server's next receipt, whatever the program writes in between.
+  void WriteReceived(std::string_view text);
 
   // The start values of every window's state.
   void ResetStates();
 
  private:
+  // Writes `input` after the bytes `held` kept from the same source; what is cut off at the
+  // end goes back into `held`.
+  void Write(std::string_view input, int w, std::string& held);
   void Insert(int w, std::string_view run);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.

@@ -119,9 +119,9 @@ void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
-  if (!windows_.state[kMainWindow].pending.empty()) {
+  if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
-    windows_.state[kMainWindow].pending.clear();
+    windows_.state[kMainWindow].serverPending.clear();
   }
   OpenDailyLog();
   ports_.ui.FocusInputLine();

@@ -132,7 +132,10 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // ReceiveSink
   void InterpretStatusField(std::string_view field) override;
   void AppendHistory(std::string_view block) override { history_.Append(block); }
-  void WriteMainWindow(std::string_view block) override { writer_.WriteWindow(block, kMainWindow); }
+  void WriteMainWindow(std::string_view block, bool fromServer) override {
+    if (fromServer) writer_.WriteReceived(block);
+    else writer_.WriteWindow(block, kMainWindow);
+  }
   void AppendLog(std::string_view entry) override { log_.AppendLog(entry); }
   void FireGlobalTriggers(std::string_view block) override;
   void FireNormalTriggers(std::string_view line) override;

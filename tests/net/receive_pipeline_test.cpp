@@ -16,7 +16,7 @@ class RecordingSink : public ReceiveSink {
  public:
   void InterpretStatusField(std::string_view f) override { calls.push_back("field " + std::string(f)); }
   void AppendHistory(std::string_view b) override { calls.push_back("history " + std::string(b)); }
-  void WriteMainWindow(std::string_view b) override {
+  void WriteMainWindow(std::string_view b, bool) override {
     if (failWrite) throw BrackwaterError(9, "cut-off command", "WriteWindow");
     calls.push_back("window " + std::string(b));
   }
@@ -134,6 +134,36 @@ TEST_F(ReceivePipelineTest, EverySplitOfAReceiptGivesTheSameFieldsAndText) {
       if (c.rfind("history ", 0) == 0) text += c.substr(8);
     }
     EXPECT_EQ(fields + text, whole) << "split at " << cut;
+  }
+}
+
+// A block is one only when its end comes within 4096 bytes of its opener, whether it came in
+// one receipt or was held across two.
+TEST_F(ReceivePipelineTest, TheStatusBlockBoundIsTheSameWholeOrSplit) {
+  for (const std::size_t length : {4094ul, 4095ul, 4096ul}) {
+    const std::string receipt = "\x18" + std::string(length, 'a') + "\x19\x1a" + "z";
+    RecordingSink whole;
+    ReceivePipeline w{whole, [](std::string_view) {}, graphics, cleaner};
+    w.OnReceived(receipt, 0);
+    const std::string expected = length <= 4094 ? "[" + std::string(length, 'a') + "]z" : receipt.substr(1);
+    std::string seen;
+    for (const auto& c : whole.calls) {
+      if (c.rfind("field ", 0) == 0) seen += "[" + c.substr(6) + "]";
+      if (c.rfind("history ", 0) == 0) seen += c.substr(8);
+    }
+    EXPECT_EQ(seen, expected) << length;
+    for (std::size_t cut = 1; cut < receipt.size(); ++cut) {
+      RecordingSink split;
+      ReceivePipeline p{split, [](std::string_view) {}, graphics, cleaner};
+      p.OnReceived(receipt.substr(0, cut), 0);
+      p.OnReceived(receipt.substr(cut), 0);
+      std::string fields, text;
+      for (const auto& c : split.calls) {
+        if (c.rfind("field ", 0) == 0) fields += "[" + c.substr(6) + "]";
+        if (c.rfind("history ", 0) == 0) text += c.substr(8);
+      }
+      ASSERT_EQ(fields + text, expected) << length << " split at " << cut;
+    }
   }
 }
 

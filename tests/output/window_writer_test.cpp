@@ -171,6 +171,9 @@ TEST_F(WindowWriterTest, EverySplitBetweenTwoWritesGivesTheUnsplitResult) {
       "\xff\xfe\x01x\xff\xfb\x03y\xff\xf9z",
       "a\xff\xfd\x18" "b\xff\xff" "c",
       "\xc4\x1b[32m\xc4\xff\xfc\x01\xb3",
+      // The longest sequence there is, and one byte longer: no sequence, whatever the split.
+      "a\x1b[" + std::string(61, '0') + "mb",
+      "a\x1b[" + std::string(62, '0') + "mb",
   };
   for (const auto& input : inputs) {
     windows.text[kMainWindow].Clear();

@@ -20,11 +20,13 @@ class ClientFixture : public ::testing::Test {
   void SetUp() override { Restart(); }
 
   void Restart() {
+    traceRecorder.reset();
     client.reset();
     ClientOptions options;
     options.programDir = dir.path() / "home";
     options.instance = {4242, false};
     client = std::make_unique<Client>(ClientPorts{socket, ui, clock, random, pause}, options);
+    traceRecorder = std::make_unique<AppendRecorder>(client->window(kDebugWindow));
     client->Start();
     client->OnDebugToggled(true);
   }
@@ -50,7 +52,8 @@ class ClientFixture : public ::testing::Test {
     client->ChooseSite(0);
   }
 
-  std::string Trace() const { return Shown(client->window(kDebugWindow)); }
+  // The whole session's trace; the debug window keeps only its last lines.
+  std::string Trace() const { return traceRecorder->Text(); }
   std::filesystem::path LogPath(const LocalDate& date, const std::string& shortName = "") const {
     auto folder = dir.path() / "home" / "logs";
     if (!shortName.empty()) folder /= shortName;
@@ -64,6 +67,7 @@ class ClientFixture : public ::testing::Test {
   FakeRandom random;
   FakePause pause;
   std::unique_ptr<Client> client;
+  std::unique_ptr<AppendRecorder> traceRecorder;
 };
 
 inline std::string ReadFile(const std::filesystem::path& path) {

@@ -16,6 +16,7 @@ class FakeSocket : public Socket {
     state = kSocketConnecting;
   }
   int State() const override { return state; }
+  bool CanSend() const override { return state == kSocketConnected && !hungUp; }
   void Send(const std::string& bytes) override {
     if (state == kSocketConnected) sent += bytes;
   }
@@ -26,6 +27,7 @@ class FakeSocket : public Socket {
   }
 
   int state = kSocketClosed;
+  bool hungUp = false;  // the server has closed; its last bytes are still to be read
   std::vector<std::string> connects;
   std::string sent;
   std::string incoming;

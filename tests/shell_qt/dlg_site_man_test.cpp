@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shell/fakes.h"
 #include "shell/qt/dlg_site_man.h"
 #include "shell/qt/main_form.h"
 
@@ -33,6 +34,18 @@ T* Find(QObject* parent, const char* name) {
   if (widget == nullptr) qFatal("no widget %s", name);
   return widget;
 }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// As Save writes them: an empty description is held as one line break, written as two lines.
+constexpr const char* kTwoSites =
+    "SITE=First\r\nSSNA=one\r\nSDNS=one.example\r\nSDNA=\r\nSDP_=4000\r\nSAP_=4001\r\nSTRI=\r\nSDSC=\r\n\r\n\r\n#\r\n"
+    "SITE=Second\r\nSSNA=two\r\nSDNS=two.example\r\nSDNA=\r\nSDP_=5000\r\nSAP_=5001\r\nSTRI=\r\nSDSC=\r\n\r\n\r\n#\r\n";
 
 }  // namespace
 
@@ -138,6 +151,40 @@ class DlgSiteManTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 6, 5000);
     QCOMPARE(got, QByteArray("hello\n"));
     Find<QPushButton>(&form, "CMD_DISCONNECT")->click();
+  }
+
+  // Focus alone chooses nothing: Delete then Save with no entry chosen keeps both sites, and
+  // tabbing into the list keeps what was typed into the boxes.
+  void listTakingTheFocusChoosesNoSite() {
+    QTemporaryDir home;
+    const std::string file = home.path().toStdString() + "/CONN.VOR";
+    std::ofstream(file, std::ios::binary) << kTwoSites;
+    testing::FakePause pause;
+    DLG_SiteMan dialog(file, [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* list = Find<QListWidget>(&dialog, "SitesList");
+    QCOMPARE(list->count(), 2);
+
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(list->currentRow(), -1);
+    Find<QPushButton>(&dialog, "CMD_SiteDelete")->click();
+    Find<QPushButton>(&dialog, "OKButton")->click();
+    QCOMPARE(QString::fromStdString(ReadAll(file)), QString(kTwoSites));
+
+    auto* name = Find<QLineEdit>(&dialog, "TXT_SiteName");
+    name->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(name->hasFocus());
+    QTest::keyClicks(name, "Typed");
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    QCOMPARE(name->text(), QString("Typed"));
+
+    // An arrow key is a choice.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(name->text(), QString("First"));
   }
 };
 

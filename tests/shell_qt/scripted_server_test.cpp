@@ -193,6 +193,27 @@ class ScriptedServerTest : public QObject {
     QVERIFY(logged.size() > flood.size());
     QCOMPARE((logged.size() - flood.size()) % 2, 0);
   }
+
+  // The server's last line fires a trigger whose action is a line for the server, but the
+  // server has already gone: the line is not echoed, logged or kept in the history as sent.
+  void triggerAfterTheServerHungUpSendsNothing() {
+    const QString folder = home_->path() + "/home/triggers";
+    QFile trigger(folder + "/boom.trigger");
+    QVERIFY(trigger.open(QIODevice::WriteOnly));
+    trigger.write("pattern1=boom\r\naction=kaboom\r\n");
+    trigger.close();
+    client().ReloadTriggers();
+    QCOMPARE(client().normalTriggers().records().size(), std::size_t{1});
+
+    peer_->write("boom\r\n");
+    peer_->disconnectFromHost();
+    QVERIFY(QTest::qWaitFor([&] { return Find<QPushButton>("CMD_CONNECT")->isEnabled(); }, kWaitMs));
+    QCOMPARE(MainText(), QByteArray("boom\r\n"));
+    QCOMPARE(Bytes(client().history().historyBuffer), QByteArray("boom\r\n"));
+    QFile log(home_->path() + "/home/logs/H." + QDate::currentDate().toString("yyyyMMdd") + ".txt");
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(!log.readAll().contains("kaboom"));
+  }
 };
 
 }  // namespace bw

@@ -69,6 +69,27 @@ class DescriptionBox : public QPlainTextEdit {
   }
 };
 
+// Only the user chooses an entry: by a click, an arrow key or another move of the current row.
+// Qt makes the first row current when the list merely takes the focus; that is undone here, so
+// tabbing through the dialog never chooses a site (and never overwrites the boxes with it).
+class SitesListBox : public QListWidget {
+ public:
+  explicit SitesListBox(QWidget* parent) : QListWidget(parent) {}
+  bool takingFocus() const { return takingFocus_; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const int before = currentRow();
+    takingFocus_ = true;
+    QListWidget::focusInEvent(event);
+    if (currentRow() != before) setCurrentRow(before);
+    takingFocus_ = false;
+  }
+
+ private:
+  bool takingFocus_ = false;
+};
+
 }  // namespace
 
 template <typename F>
@@ -91,12 +112,13 @@ DLG_SiteMan::DLG_SiteMan(std::filesystem::path siteFile, SiteFileTrace trace, Pa
   setFont(DesignFont({"MS Sans Serif", "Microsoft Sans Serif"}, 8.25, false));
   setFixedSize(Px(kClientWidth), Px(kClientHeight));
 
-  sitesList_ = new QListWidget(this);
+  auto* sitesList = new SitesListBox(this);
+  sitesList_ = sitesList;
   sitesList_->setObjectName("SitesList");
   AddLabel("Servers List", 120, 360, 3615);
   Place(sitesList_, 120, 360, 3615, 4740);
-  connect(sitesList_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (showing_) return;
+  connect(sitesList_, &QListWidget::currentRowChanged, this, [this, sitesList](int row) {
+    if (showing_ || sitesList->takingFocus()) return;
     Guarded("SitesList", [this, row] {
       TakeBoxes();
       manager_.Choose(row);

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 #include <cerrno>
+#include <sys/socket.h>
+#include <sys/types.h>
 
 namespace bw {
 namespace {
@@ -65,6 +67,19 @@ int QtSocket::State() const {
     case QAbstractSocket::ClosingState: return kSocketClosing;
     default: return kSocketClosed;
   }
+}
+
+bool QtSocket::CanSend() const {
+  if (peerClosedUntold_ || socket_.state() != QAbstractSocket::ConnectedState) return false;
+  // Qt notices a hang-up only on its next read, which may come after the bytes before it
+  // were handed over. Qt has read everything the system holds, so an end of stream waiting
+  // there means the server is gone.
+  char byte = 0;
+  const qintptr fd = socket_.socketDescriptor();
+  if (fd < 0) return false;
+  const ssize_t got = ::recv(static_cast<int>(fd), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (got == 0) return false;
+  return got > 0 || errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
 void QtSocket::Send(const std::string& bytes) {

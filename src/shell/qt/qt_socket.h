@@ -20,6 +20,7 @@ class QtSocket : public QObject, public Socket {
 
   void Connect(const std::string& host, std::uint16_t port) override;
   int State() const override;
+  bool CanSend() const override;
   void Send(const std::string& bytes) override;
   std::string TakeReceived() override;
   void Close() override;
