@@ -5,7 +5,9 @@
 // gap between two ticks of a 10 ms timer (what a key press would wait at most).
 //
 //   flood.py serve --port 4000 --mb 50 --seed 1 --conns 1 &
-//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES]
+//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug]
+//
+// With --debug the "&Debug" switch is on for the whole flood (see trace_flood.py).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 #include "shell/qt/main_form.h"
 #include "shell/qt/rich_text_view.h"
@@ -50,7 +53,7 @@ class GapMeter : public QObject {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: flood_client PORT [BYTES]\n");
+    std::fprintf(stderr, "usage: flood_client PORT [BYTES] [--debug]\n");
     return 2;
   }
   const double bytes = argc > 2 ? std::atof(argv[2]) : 50000020.0;
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
   options.programDir = (home.path() + "/home").toStdString();
   bw::MainForm form(options);
   form.show();
+  if (argc > 3 && std::string(argv[3]) == "--debug") form.findChild<QPushButton*>("DebugInfo")->click();
 
   QElapsedTimer clock;
   GapMeter paints(clock), ticks(clock);
@@ -86,7 +90,8 @@ int main(int argc, char** argv) {
   });
   app.exec();
   const auto kept = form.client().history().historyBuffer.size();
-  std::printf("history holds %zu bytes\n", kept);
+  std::printf("history holds %zu bytes; the debug window %zu characters\n", kept,
+              form.client().window(bw::kDebugWindow).Length());
   const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
   std::printf("%.0f bytes in %.2f s: %.1f MB/s; %ld repaints, longest gap %lld ms; longest timer gap %lld ms\n",
               bytes, seconds, bytes / 1e6 / seconds, paints.count(), static_cast<long long>(paints.longest()),
