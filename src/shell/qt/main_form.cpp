@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -80,6 +82,12 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   BuildLeftColumn(central);
   BuildPlayGround(central);
   resize(Px(kClientWidth), Px(kClientHeight));
+  // Centred on the screen when it first opens.
+  if (const QScreen* screen = this->screen()) {
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
 
   Guarded("Start", [this] { client_->Start(); });
   housekeeping_.setObjectName("as_timer");
@@ -334,6 +342,18 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 void MainForm::OnWindowLabelChanged(int k) {
   // Tabs 2..5 of the output tab set are the custom windows 1..4.
   if (tab1_ != nullptr) tab1_->setTabText(k + 1, Shown(client_->windowLabels().Label(k)));
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  layout_.Apply(event->size());
+}
+
+// The tab sets lay out their pages only once shown, and the controls on those pages are placed
+// relative to them: the first showing places everything again.
+void MainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  layout_.Apply(size());
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/client.h"
+#include "shell/qt/main_layout.h"
 #include "shell/qt/qt_socket.h"
 #include "shell/std_ports.h"
 
@@ -60,6 +61,8 @@ class MainForm : public QMainWindow,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -81,6 +84,7 @@ class MainForm : public QMainWindow,
   std::unique_ptr<Client> client_;
   QTimer housekeeping_;
   QTimer queue_;
+  MainLayout layout_{this};
 
   QComboBox* connections_ = nullptr;
   QLineEdit* site_ = nullptr;
