@@ -1,5 +1,6 @@
 #include "shell/qt/editor_widgets.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,18 @@ QPushButton* AddButton(const char* caption, const char* name, int left, int top,
   button->setObjectName(name);
   PlaceOnPage(button, left, top, width, kButtonHeight);
   return button;
+}
+
+void FitCaption(QPushButton* button) {
+  QFont font = button->font();
+  const int room = button->width() - 6;
+  const QString caption = QString(button->text()).remove('&');
+  bool changed = false;
+  while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(caption) > room) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+    changed = true;
+  }
+  if (changed) button->setFont(font);
 }
 
 void SetIfChanged(QLineEdit* box, const std::string& bytes) {

@@ -28,6 +28,9 @@ void PlaceOnPage(QWidget* widget, int left, int top, int width, int height);
 QLabel* AddLabel(const char* text, int left, int top, int width, int height, QWidget* parent);
 QPlainTextEdit* AddTextBox(const char* name, const char* accessibleName, const QFont& font, QWidget* parent);
 QPushButton* AddButton(const char* caption, const char* name, int left, int top, int width, QWidget* parent);
+// The design's button sizes are fixed: a caption wider than its button gets a smaller font.
+// Run once the button has its inherited font, when its page is first shown.
+void FitCaption(QPushButton* button);
 // Shows the editor's bytes unless the box already shows them; the box's own change signal
 // stays quiet, so the bytes never come back through the charset.
 void SetIfChanged(QLineEdit* box, const std::string& bytes);

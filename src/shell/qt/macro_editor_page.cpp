@@ -58,6 +58,14 @@ MacroEditorPage::MacroEditorPage(Client& client, QWidget* parent)
   ShowEditor();
 }
 
+void MacroEditorPage::showEvent(QShowEvent* event) {
+  if (!captionsFitted_) {
+    for (auto* button : findChildren<QPushButton*>()) FitCaption(button);
+    captionsFitted_ = true;
+  }
+  QWidget::showEvent(event);
+}
+
 void MacroEditorPage::ShowEditor() {
   listName_->setText(EditorText(editor_.listName()));
   list_->ShowNames(editor_.list());

@@ -23,10 +23,14 @@ class MacroEditorPage : public QWidget {
   // Shows the editor's folder name, list and boxes.
   void ShowEditor();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   template <typename F>
   void Run(const char* where, F&& action);
 
+  bool captionsFitted_ = false;
   Client& client_;
   MacroEditor& editor_;
   QLabel* listName_ = nullptr;

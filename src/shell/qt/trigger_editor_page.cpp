@@ -78,6 +78,14 @@ TriggerEditorPage::TriggerEditorPage(Client& client, QWidget* parent)
   ShowEditor();
 }
 
+void TriggerEditorPage::showEvent(QShowEvent* event) {
+  if (!captionsFitted_) {
+    for (auto* button : findChildren<QPushButton*>()) FitCaption(button);
+    captionsFitted_ = true;
+  }
+  QWidget::showEvent(event);
+}
+
 void TriggerEditorPage::ShowEditor() {
   options_[editor_.option == 1 ? 1 : 0]->setChecked(true);
   list_->ShowNames(editor_.list());

@@ -23,10 +23,14 @@ class TriggerEditorPage : public QWidget {
   // Shows the editor's folder choice, list and boxes.
   void ShowEditor();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   template <typename F>
   void Run(const char* where, F&& action);
 
+  bool captionsFitted_ = false;
   Client& client_;
   TriggerEditor& editor_;
   QRadioButton* options_[2] = {nullptr, nullptr};
