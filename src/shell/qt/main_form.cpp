@@ -17,10 +17,10 @@
 #include "shell/qt/bulk.h"
 #include "shell/qt/dlg_site_man.h"
 #include "shell/qt/flags_form.h"
-#include "shell/qt/macro_editor_page.h"
-#include "shell/qt/trigger_editor_page.h"
 #include "shell/qt/guarded.h"
+#include "shell/qt/macro_editor_page.h"
 #include "shell/qt/rich_text_view.h"
+#include "shell/qt/trigger_editor_page.h"
 #include "sites/site_file.h"
 #include "shell/qt/twips.h"
 
