@@ -32,6 +32,7 @@ class FlagTable {
   void Reset();
 
   void AddObserver(FlagTableObserver* observer) { observers_.push_back(observer); }
+  void RemoveObserver(FlagTableObserver* observer) { std::erase(observers_, observer); }
 
  private:
   void Notify(int n);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "commands/bulk_send.h"
 #include "core/text.h"
 #include "net/init_string.h"
 #include "shell/program_dir.h"
@@ -47,9 +48,17 @@ Client::Client(ClientPorts ports, ClientOptions options)
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
       statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
       queue_([this](std::string_view m) { trace_(m); }),
-      pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
+      pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText),
+      triggerEditor_(options_.programDir, UserPrompts(), [this] { ReloadTriggers(); }, [this](std::string_view m) { trace_(m); }),
+      macroEditor_(options_.programDir / "macros", commands_.macroOverrideDir, UserPrompts(),
+                   [this](std::string_view m) { trace_(m); }) {}
 
 Client::~Client() = default;
+
+EditorPrompts Client::UserPrompts() {
+  return {[this](const std::string& title, const std::string& text) { return ports_.ui.AskYesNo(title, text); },
+          [this](const std::string& title, const std::string& text) { ports_.ui.ShowMessageBox(title, text); }};
+}
 
 void Client::Start() {
   std::string error;
@@ -64,6 +73,10 @@ void Client::Start() {
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
   LoadSitesIntoSelector();
+  triggerEditor_.Refresh();
+  macroEditor_.ListMain();
+  triggerEditor_.New();
+  macroEditor_.New();
   SetButtonsIdle();
 }
 
@@ -166,6 +179,8 @@ void Client::OnInputEnter(std::string text) {
   if (text.empty()) text = "\\.";
   commands_.RunCommandLines(text);
 }
+
+void Client::OnBulkSend(std::string text) { commands_.RunCommandLines(BulkCommandText(std::move(text))); }
 
 void Client::OnInputEscape() { ports_.ui.HideMainWindow(); }
 

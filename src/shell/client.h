@@ -12,6 +12,7 @@
 #include "history/session_log.h"
 #include "macro/command_runner.h"
 #include "macro/flag_table.h"
+#include "macro/macro_editor.h"
 #include "macro/statement_runner.h"
 #include "macro/variable_table.h"
 #include "macro/window_labels.h"
@@ -24,6 +25,7 @@
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
 #include "sites/site_record.h"
+#include "trigger/trigger_editor.h"
 #include "trigger/trigger_set.h"
 
 namespace bw {
@@ -84,6 +86,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // Enter in the input line, with the typed text as bytes; Escape.
   void OnInputEnter(std::string text);
   void OnInputEscape();
+  // "&Send" of the bulk dialog, with the dialog's text as bytes.
+  void OnBulkSend(std::string text);
   // Runs a command text: macro calls, statements and lines for the server.
   void RunCommandLines(std::string_view text) override { commands_.RunCommandLines(text); }
   // Text that then counts as received: window, log, triggers (no status blocks, no history).
@@ -117,6 +121,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   VariableTable& variables() { return variables_; }
   WindowLabels& windowLabels() { return windowLabels_; }
   CommandRunner& commands() { return commands_; }
+  TriggerEditor& triggerEditor() { return triggerEditor_; }
+  MacroEditor& macroEditor() { return macroEditor_; }
   const ReceivePipeline& pipeline() const { return pipeline_; }
   const std::filesystem::path& programDir() const { return options_.programDir; }
   std::filesystem::path ShowRequestPath() const { return options_.programDir / "show.txt"; }
@@ -149,6 +155,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   void SetButtonsIdle();
   void SetButtonsBusy();
+  EditorPrompts UserPrompts();
   void OpenDailyLog();
   void LoadSitesIntoSelector();
 
@@ -170,6 +177,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   TriggerSet normalTriggers_;
   TriggerSet globalTriggers_;
   ReceivePipeline pipeline_;
+  TriggerEditor triggerEditor_;
+  MacroEditor macroEditor_;
 };
 
 }  // namespace bw

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/atomic_file.h"
+#include "core/rule_files.h"
 
 namespace bw {
 namespace {
@@ -162,10 +162,7 @@ std::string SiteOptionsFile::Format() const {
 }
 
 bool SiteOptionsFile::Save(const std::filesystem::path& file, const Trace& trace) const {
-  std::string error;
-  if (WriteFileAtomically(file, Format(), &error)) return true;
-  trace("Site options not saved: " + error);
-  return false;
+  return WriteFileAtomically(file, Format(), [&](std::string_view m) { trace("Site options not saved: " + std::string(m)); });
 }
 
 SiteOptionsFile::Section* SiteOptionsFile::Find(std::string_view name) {

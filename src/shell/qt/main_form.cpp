@@ -16,9 +16,13 @@
 #include <cstdlib>
 
 #include "core/charset.h"
+#include "shell/qt/bulk.h"
 #include "shell/qt/dlg_site_man.h"
+#include "shell/qt/flags_form.h"
 #include "shell/qt/guarded.h"
+#include "shell/qt/macro_editor_page.h"
 #include "shell/qt/rich_text_view.h"
+#include "shell/qt/trigger_editor_page.h"
 #include "sites/site_file.h"
 #include "shell/qt/twips.h"
 
@@ -90,6 +94,11 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   }
 
   Guarded("Start", [this] { client_->Start(); });
+  // Both dialogs live hidden for the whole run, so their state is there at every opening.
+  bulk_ = new Bulk(this);
+  flagsForm_ = new FlagsForm(client_->flags(), this);
+  triggerPage_->ShowEditor();
+  macroPage_->ShowEditor();
   housekeeping_.setObjectName("as_timer");
   connect(&housekeeping_, &QTimer::timeout, this, [this] { Guarded("as_timer", [this] { client_->OnHousekeepingTick(); }); });
   housekeeping_.start(1000);
@@ -104,6 +113,8 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
 
 MainForm::~MainForm() {
   client_->connectionBar().SetObserver(nullptr);
+  delete flagsForm_;  // it observes the client's flags
+  delete bulk_;
   Guarded("Terminate", [this] { client_->Terminate(); });
   socket_.SetEvents(nullptr);
   // The views observe the client's windows, so they go first; as children they would outlive
@@ -209,8 +220,10 @@ void MainForm::BuildPlayGround(QWidget* central) {
   auto* histPage = new QWidget;
   Place(AddWindowView(kHistoryView, "HistView", histPage), 120, 360 - kTabRow, kTab1Width - 200 - 1800, kTab1Height - 480 - 960);
   tools->addTab(histPage, "History");
-  tools->addTab(new QWidget, "Triggers");
-  tools->addTab(new QWidget, "Macros");
+  triggerPage_ = new TriggerEditorPage(*client_);
+  tools->addTab(triggerPage_, "Triggers");
+  macroPage_ = new MacroEditorPage(*client_);
+  tools->addTab(macroPage_, "Macros");
   tab1->addTab(toolsPage, "Tools");
   tab1->setCurrentIndex(0);
   tab2->setCurrentIndex(0);
@@ -232,9 +245,11 @@ void MainForm::BuildPlayGround(QWidget* central) {
   auto* bulk = new QPushButton("&Bulk", play);
   bulk->setObjectName("BTN_BULK");
   Place(bulk, kPlayWidth - 1575, inputTop + 50, 615, 255);
+  connect(bulk, &QPushButton::clicked, this, &MainForm::OpenBulk);
   auto* flags = new QPushButton("&Flags", play);
   flags->setObjectName("BTN_Flags");
   Place(flags, kPlayWidth - 735, inputTop + 50, 615, 255);
+  connect(flags, &QPushButton::clicked, this, [this] { flagsForm_->Open(); });
 }
 
 QWidget* MainForm::BuildSystemTab() {
@@ -255,11 +270,6 @@ QWidget* MainForm::BuildSystemTab() {
   sites->setObjectName("CMD_SaveConnection");
   Place(sites, 4200, rowTop, 1575, 375);
   connect(sites, &QPushButton::clicked, this, &MainForm::OpenSiteManager);
-  // Until the editors have their tab, the reload sits beside the other system buttons.
-  auto* reload = new QPushButton("&Reload Triggers", page);
-  reload->setObjectName("Reload");
-  Place(reload, 7320, rowTop, 1575, 375);
-  connect(reload, &QPushButton::clicked, this, [this] { Guarded("Reload", [this] { client_->ReloadTriggers(); }); });
   auto* about = new QPushButton("&About", page);
   about->setObjectName("CMD_About");
   Place(about, 5760, rowTop, 1575, 375);
@@ -307,6 +317,16 @@ void MainForm::OpenSiteManager() {
       dialog.exec();
     }
     client_->OnSiteManagerClosed();
+  });
+}
+
+// Modal: the main window waits until the dialog is hidden again; a cancelled text stays in it.
+void MainForm::OpenBulk() {
+  Guarded("BTN_BULK", [this] {
+    bulk_->exec();
+    if (!bulk_->BulkResult) return;
+    client_->OnBulkSend(bulk_->Text());
+    bulk_->SetText("");
   });
 }
 
@@ -358,6 +378,8 @@ void MainForm::showEvent(QShowEvent* event) {
 
 void MainForm::closeEvent(QCloseEvent* event) {
   Guarded("Unload", [this] { client_->Unload(); });
+  flagsForm_->hide();
+  bulk_->hide();
   event->accept();
 }
 

@@ -16,7 +16,11 @@ class QTabWidget;
 
 namespace bw {
 
+class Bulk;
+class FlagsForm;
+class MacroEditorPage;
 class RichTextView;
+class TriggerEditorPage;
 
 // The main window: every control of the client, each named after its role, and the Qt side
 // of the user-interface port. It owns the Client and the real ports and forwards every click,
@@ -72,6 +76,7 @@ class MainForm : public QMainWindow,
   void BuildPlayGround(QWidget* central);
   QWidget* BuildSystemTab();
   void OpenSiteManager();
+  void OpenBulk();
   RichTextView* AddWindowView(int number, const char* name, QWidget* parent);
   // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
   template <typename F>
@@ -94,6 +99,10 @@ class MainForm : public QMainWindow,
   QPushButton* disconnect_ = nullptr;
   QLineEdit* input_ = nullptr;
   QTabWidget* tab1_ = nullptr;
+  TriggerEditorPage* triggerPage_ = nullptr;
+  MacroEditorPage* macroPage_ = nullptr;
+  FlagsForm* flagsForm_ = nullptr;
+  Bulk* bulk_ = nullptr;
 };
 
 }  // namespace bw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/trace_fn.h"
+
+namespace bw {
+
+// What the trigger and macro editors need from the user: a Yes/No question and a box that
+// says why something was refused.
+struct EditorPrompts {
+  std::function<bool(const std::string& title, const std::string& text)> askYesNo;
+  std::function<void(const std::string& title, const std::string& text)> showMessage;
+};
+
+// The names of the files of `dir` whose names end in `extension` (any letter case), sorted
+// by name without regard to letter case. A missing folder gives an empty list.
+std::vector<std::string> ListRuleFiles(const std::filesystem::path& dir, std::string_view extension);
+
+// Why a name typed into an editor cannot name a file of its folder, or nothing when it can:
+// a path separator, ".." or a NUL would let it reach another file of the program.
+std::optional<std::string> RefusedRuleFileName(std::string_view name);
+
+// The entry of `dir` named `name` without regard to letter case, or `dir / name` when there is
+// none: a file saved under another spelling replaces the one already there.
+std::filesystem::path RuleFilePath(const std::filesystem::path& dir, std::string_view name);
+
+// The lines of a file: a line ends at CR LF or a lone CR, and a line end at the very end
+// starts no further line. Nothing when the file cannot be read.
+std::optional<std::vector<std::string>> ReadRuleFileLines(const std::filesystem::path& file);
+
+// Replaces `file` with `content`: written beside it, then renamed over it, so a crash leaves
+// the old file or the new one. A missing folder is created. False, with a trace line and the
+// old file untouched, when that fails.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, const TraceFn& trace);
+
+}  // namespace bw

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "client_fixture.h"
+
+namespace bw::testing {
+namespace {
+
+class ClientEditorsTest : public ClientFixture {
+ protected:
+  std::filesystem::path home() const { return dir.path() / "home"; }
+  void Receive(const std::string& text) {
+    socket.incoming = text;
+    client->OnDataArrival();
+  }
+};
+
+TEST_F(ClientEditorsTest, StartUpListsBothFoldersAndShowsTheTemplates) {
+  std::ofstream(home() / "triggers" / "b.trigger", std::ios::binary) << "pattern1=x\r\naction=y\r\n";
+  std::ofstream(home() / "triggers" / "A.trigger", std::ios::binary) << "pattern1=x\r\naction=y\r\n";
+  std::ofstream(home() / "macros" / "walk.macro", std::ios::binary) << "north\r\n";
+  Restart();
+  EXPECT_EQ(client->triggerEditor().list(), (std::vector<std::string>{"A.trigger", "b.trigger"}));
+  EXPECT_EQ(client->triggerEditor().label, "?.trigger");
+  EXPECT_EQ(client->macroEditor().list(), std::vector<std::string>{"walk.macro"});
+  EXPECT_EQ(client->macroEditor().listName(), "Main");
+  EXPECT_EQ(client->macroEditor().label, "?.macro");
+}
+
+// Only Save and Reload change the triggers in force; a deleted trigger stays until the next reload.
+TEST_F(ClientEditorsTest, SaveReloadsWhileDeleteLeavesTheTriggerInForce) {
+  ConnectAndEstablish();
+  TriggerEditor& editor = client->triggerEditor();
+  client->RunCommandLines("#SETVAL hp 5");
+  editor.label = "hunger.trigger";
+  editor.flags = "";
+  editor.body = "pattern1=You are hungry\r\naction=eat bread";
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(client->normalTriggers().size(), 1u);
+  EXPECT_TRUE(editor.list().empty());  // the list is not refreshed by a save
+  client->RunCommandLines("say %hp");
+  EXPECT_EQ(socket.sent, "say %hp\r\n");  // the reload forgot the variables
+  socket.sent.clear();
+  Receive("You are hungry\r\n");
+  EXPECT_EQ(socket.sent, "eat bread\r\n");
+
+  editor.Refresh();
+  ui.answer = false;
+  EXPECT_FALSE(editor.Delete());
+  EXPECT_TRUE(std::filesystem::exists(home() / "triggers" / "hunger.trigger"));
+  ui.answer = true;
+  ASSERT_TRUE(editor.Delete());
+  EXPECT_TRUE(editor.list().empty());
+  socket.sent.clear();
+  Receive("You are hungry\r\n");
+  EXPECT_EQ(socket.sent, "eat bread\r\n");
+  client->ReloadTriggers();
+  socket.sent.clear();
+  Receive("You are hungry\r\n");
+  EXPECT_EQ(socket.sent, "");
+}
+
+TEST_F(ClientEditorsTest, SavedMacroRunsAtItsNextCallAndRefusedNamesShowWhy) {
+  ConnectAndEstablish();
+  MacroEditor& editor = client->macroEditor();
+  editor.label = "walk.macro";
+  editor.commands = "north\r\n\r\nsouth";
+  ASSERT_TRUE(editor.Save());
+  socket.sent.clear();
+  client->RunCommandLines("@walk");
+  EXPECT_EQ(socket.sent, "north\r\nsouth\r\n");
+
+  editor.label = "../CONN.VOR";
+  EXPECT_FALSE(editor.Save());
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_NE(ui.boxes[0].find("holds a path separator"), std::string::npos);
+}
+
+TEST_F(ClientEditorsTest, BulkSendRunsItsLinesInTurnAndAnEmptyTextSendsALineEnd) {
+  ConnectAndEstablish();
+  std::ofstream(home() / "macros" / "walk.macro", std::ios::binary) << "#ECHO 2 walking\r\nwest\r\n";
+  socket.sent.clear();
+  client->OnBulkSend("north\r\n#ECHO 2 done\r\n@walk");
+  EXPECT_EQ(socket.sent, "north\r\nwest\r\n");
+  EXPECT_EQ(Shown(client->window(kCustomWindow1)), "DONE\r\nWALKING\r\n");
+  socket.sent.clear();
+  client->OnBulkSend("");
+  EXPECT_EQ(socket.sent, "\r\n");
+  socket.sent.clear();
+  client->OnBulkSend("a\r\n\r\nb\r\n");
+  EXPECT_EQ(socket.sent, "a\r\n\r\nb\r\n");
+}
+
+}  // namespace
+}  // namespace bw::testing

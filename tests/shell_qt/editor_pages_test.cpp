@@ -1,0 +1,163 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "form_fixture.h"
+#include "shell/qt/twips.h"
+
+namespace bw::testing {
+
+class EditorPagesTest : public QObject, public FormFixture {
+  Q_OBJECT
+
+ private:
+  void Type(const char* name, const QString& text) {
+    auto* line = form().findChild<QLineEdit*>(name);
+    if (line != nullptr) {
+      line->selectAll();
+      QTest::keyClicks(line, text);
+      return;
+    }
+    // As pasted: the box's own change signal carries it, as it does for typing.
+    auto* box = Find<QPlainTextEdit>(name);
+    box->selectAll();
+    box->insertPlainText(text);
+  }
+  void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
+  void DoubleClick(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  QString Text(const char* name) {
+    if (auto* line = form().findChild<QLineEdit*>(name)) return line->text();
+    return Find<QPlainTextEdit>(name)->toPlainText();
+  }
+  std::string FileText(const std::filesystem::path& relative) {
+    std::ifstream in(home() / relative, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The next question box gets `button`; its title and text are kept.
+  void Answer(QMessageBox::StandardButton button) {
+    asked_.clear();
+    WhenModalOpens([this, button](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (box == nullptr) return;
+      asked_ = box->windowTitle() + ": " + box->text();
+      box->button(button)->click();
+    });
+  }
+  QRect Twips(const QWidget* on, int left, int top, int width, int height) {
+    return {TwipsToPixels(on, left), TwipsToPixels(on, top), TwipsToPixels(on, width), TwipsToPixels(on, height)};
+  }
+
+  QString asked_;
+
+ private slots:
+  void init() { Open(); }
+  void cleanup() { Close(); }
+
+  void controlsSitAtTheirDesignPositions() {
+    struct Place {
+      const char* name;
+      int left, top, width, height;
+    } places[] = {
+        {"txtTRGLabel", 600, 360, 5655, 375},   {"TxtTrgFlags", 120, 960, 6135, 1215},
+        {"txtTRGBody", 120, 2520, 9135, 3615},  {"TList", 6360, 960, 2895, 900},
+        {"Reload", 6360, 2040, 1335, 375},      {"brefresh2", 8040, 2040, 1215, 375},
+        {"btnTRGNew", 840, 6240, 1215, 375},    {"btnTRGSave", 2160, 6240, 1215, 375},
+        {"btnTRGDelete", 3480, 6240, 1215, 375}, {"txtMacrosLabel", 720, 600, 6495, 375},
+        {"txtMacrosCommands", 240, 1320, 6975, 4815}, {"MListName", 7320, 360, 1815, 255},
+        {"Mlist", 7320, 600, 1935, 5520},       {"BTNMacrosNew", 720, 6240, 1215, 375},
+        {"BTNMacrosSave", 2040, 6240, 1215, 375}, {"BTNMacrosDelete", 3360, 6240, 1215, 375},
+        {"brefresh3", 7440, 6240, 855, 375},    {"Command1", 8400, 6240, 855, 375},
+    };
+    for (const Place& p : places) {
+      auto* widget = Find<QWidget>(p.name);
+      // Positions are in the tab set's coordinates, whose row of tabs lies above the page.
+      QCOMPARE(widget->geometry(), Twips(widget, p.left, p.top - 360, p.width, p.height));
+    }
+    QCOMPARE(Find<QWidget>("Option1_1")->geometry(), Twips(&form(), 1200, 240, 1455, 255));
+    QVERIFY(Find<QRadioButton>("Option1_0")->isChecked());
+    QCOMPARE(Find<QPushButton>("Reload")->text(), QString("&Reload Triggers"));
+    QCOMPARE(Find<QTabWidget>("ToolsTabs")->indexOf(Find<QWidget>("Reload")->parentWidget()), 1);
+    QCOMPARE(Text("txtTRGLabel"), QString("?.trigger"));
+    QCOMPARE(Text("txtMacrosLabel"), QString("?.macro"));
+    QCOMPARE(Find<QLabel>("MListName")->text(), QString("Main"));
+  }
+
+  void triggerWrittenInTheEditorFiresOnTheNextMatchingText() {
+    Click("btnTRGNew");
+    Type("txtTRGLabel", "hunger.trigger");
+    Type("TxtTrgFlags", "");
+    Type("txtTRGBody", "pattern1=YOU ARE HUNGRY\naction=#ECHO 2 eat");
+    Click("btnTRGSave");
+    QCOMPARE(FileText("triggers/hunger.trigger"), std::string("pattern1=YOU ARE HUNGRY\r\naction=#ECHO 2 eat\r\n"));
+    QCOMPARE(Find<QListWidget>("TList")->count(), 0);  // not refreshed by a save
+    client().RunCommandLines("#INJECT You are hungry");  // statement lines are upper-cased
+    QCOMPARE(client().window(kCustomWindow1).Text(), std::u32string(U"EAT\r\n"));
+
+    Click("brefresh2");
+    auto* list = Find<QListWidget>("TList");
+    QCOMPARE(list->count(), 1);
+    Click("btnTRGNew");
+    DoubleClick(list, 0);
+    QCOMPARE(Text("txtTRGLabel"), QString("hunger.trigger"));
+    QCOMPARE(Text("txtTRGBody"), QString("pattern1=YOU ARE HUNGRY\naction=#ECHO 2 eat\n"));
+
+    Answer(QMessageBox::No);
+    Click("btnTRGDelete");
+    QCOMPARE(asked_, QString("Deletion confirmation: Please confirm trigger deletion"));
+    QVERIFY(std::filesystem::exists(home() / "triggers/hunger.trigger"));
+    QCOMPARE(Text("txtTRGLabel"), QString("hunger.trigger"));
+    Answer(QMessageBox::Yes);
+    Click("btnTRGDelete");
+    QVERIFY(!std::filesystem::exists(home() / "triggers/hunger.trigger"));
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(Text("txtTRGLabel"), QString("?.trigger"));
+  }
+
+  void globalOptionListsTheGlobalFolder() {
+    Write("gtriggers/g.trigger", "pattern1=x\r\naction=y\r\n");
+    Click("Option1_1");
+    QCOMPARE(Find<QListWidget>("TList")->count(), 1);
+    QCOMPARE(Find<QListWidget>("TList")->item(0)->text(), QString("g.trigger"));
+    Click("Option1_0");
+    QCOMPARE(Find<QListWidget>("TList")->count(), 0);
+  }
+
+  void macroPageSavesOpensAndShowsItsFolder() {
+    Type("txtMacrosLabel", "walk.macro");
+    Type("txtMacrosCommands", "north\n\nsouth");
+    Click("BTNMacrosSave");
+    QCOMPARE(FileText("macros/walk.macro"), std::string("north\r\n\r\nsouth\r\n"));
+    Click("Command1");
+    QCOMPARE(Find<QLabel>("MListName")->text(), QString("Override()"));
+    QCOMPARE(Find<QListWidget>("Mlist")->count(), 0);
+    Click("brefresh3");
+    QCOMPARE(Find<QLabel>("MListName")->text(), QString("Main"));
+    DoubleClick(Find<QListWidget>("Mlist"), 0);
+    QCOMPARE(Text("txtMacrosCommands"), QString("north\n\nsouth"));
+
+    // A name that would leave the folder is refused with a box saying why.
+    Type("txtMacrosLabel", "../CONN.VOR");
+    WhenModalOpens([this](QWidget* modal) {
+      asked_ = qobject_cast<QMessageBox*>(modal)->text();
+      qobject_cast<QMessageBox*>(modal)->accept();
+    });
+    Click("BTNMacrosSave");
+    QVERIFY(asked_.contains("path separator"));
+    QCOMPARE(FileText("CONN.VOR"), std::string());
+  }
+};
+
+}  // namespace bw::testing
+
+QTEST_MAIN(bw::testing::EditorPagesTest)
+#include "editor_pages_test.moc"
