@@ -25,7 +25,7 @@ ReceivePipeline::ReceivePipeline(ReceiveSink& sink, TraceFn trace, const bool& g
 void ReceivePipeline::OnReceived(std::string_view bytes, double now) { PassOn(StripStatusBlocks(bytes, now)); }
 
 void ReceivePipeline::PassOn(std::string d) {
-  if (!graphicsMode_) ApplyAsciiFallback(d);
+  if (!graphicsMode_ && !utf8_) ApplyAsciiFallback(d);
   if (d.empty()) return;
   sink_.AppendHistory(d);
   ProcessBlock(std::move(d), true);

@@ -42,6 +42,8 @@ class ReceivePipeline {
   void OnTick(double now);
   // A new connection: nothing half-received from the last one carries over.
   void Reset();
+  // A UTF-8 site: its bytes are characters of their own, so no line-drawing fallback applies.
+  void SetUtf8(bool on) { utf8_ = on; }
 
   // Cuts the status blocks out of `d` (with what an earlier receipt left open in front) and
   // hands their fields on; what is left is the text that goes on.
@@ -58,6 +60,7 @@ class ReceivePipeline {
   TraceFn trace_;
   const bool& graphicsMode_;
   const bool& cleanerText_;
+  bool utf8_ = false;
   std::string pendingStatus_;
   double pendingSince_ = 0.0;
   // The last two bytes of the text that went on, to tell a telnet option byte 24 that

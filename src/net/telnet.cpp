@@ -1,5 +1,6 @@
 #include "net/telnet.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bw {
@@ -14,6 +15,8 @@ constexpr unsigned char kDo = 253;
 constexpr unsigned char kDont = 254;
 constexpr int kOptionEcho = 1;
 constexpr int kOptionTerminalType = 24;
+constexpr int kOptionCharset = 42;
+constexpr unsigned char kCharsetRequestCode = 1;
 
 struct OptionName {
   int option;
@@ -63,10 +66,33 @@ TelnetResult Subnegotiation(std::string_view text, const TraceFn& trace) {
   trace(" SB ;");
   trace(TelnetOptionName(option) + ";");
   trace(std::string(text.substr(3, end - 3)) + "IAC SE");
-  return {true, end + 2, TelnetEffect::kNone};
+  const bool charsetRequest = option == kOptionCharset && end > 3 && At(text, 3) == kCharsetRequestCode;
+  return {true, end + 2, charsetRequest ? TelnetEffect::kCharsetRequest : TelnetEffect::kNone};
 }
 
 }  // namespace
+
+bool CharsetOffersUtf8(std::string_view command) {
+  // IAC SB 42 REQUEST, an optional "[TTABLE]" and its version byte, then the separator byte
+  // and the names it separates; the closing IAC SE is not part of the list.
+  if (command.size() < 7) return false;
+  std::string_view list = command.substr(4, command.size() - 6);
+  constexpr std::string_view kTtable = "[TTABLE]";
+  if (list.substr(0, kTtable.size()) == kTtable) list.remove_prefix(std::min(list.size(), kTtable.size() + 1));
+  if (list.size() < 2) return false;
+  const char separator = list.front();
+  list.remove_prefix(1);
+  while (true) {
+    const auto end = list.find(separator);
+    std::string name(list.substr(0, end));
+    for (char& c : name) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (name == "UTF-8" || name == "UTF8") return true;
+    if (end == std::string_view::npos) return false;
+    list.remove_prefix(end + 1);
+  }
+}
 
 std::string TelnetOptionName(int option) {
   for (const auto& entry : kOptionNames) {
@@ -94,7 +120,10 @@ TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
   const int option = At(text, 2);
   TelnetEffect effect = TelnetEffect::kNone;
   switch (command) {
-    case kWill: trace(" WILL ;"); break;
+    case kWill:
+      trace(" WILL ;");
+      if (option == kOptionCharset) effect = TelnetEffect::kCharsetWill;
+      break;
     case kWont:
       trace(" WONT ;");
       if (option == kOptionEcho) effect = TelnetEffect::kInkOn;
@@ -102,6 +131,7 @@ TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
     case kDo:
       trace(" DO ;");
       if (option == kOptionTerminalType) effect = TelnetEffect::kSendTerminalType;
+      if (option == kOptionCharset) effect = TelnetEffect::kCharsetDo;
       break;
     default: trace(" DONT ;"); break;
   }

@@ -21,7 +21,19 @@ enum class TelnetEffect {
   kNone,
   kInkOn,              // WONT ECHO: the window being written shows text again
   kSendTerminalType,   // DO TERMINAL-TYPE: send kTerminalTypeAnswer
+  kCharsetWill,        // WILL CHARSET: the server offers to choose a character set
+  kCharsetDo,          // DO CHARSET
+  kCharsetRequest,     // SB CHARSET REQUEST ... SE: the server's list of character sets
 };
+
+// The charset option's answers, sent only for a site set to UTF-8.
+inline constexpr std::string_view kCharsetDo{"\xFF\xFD\x2A", 3};
+inline constexpr std::string_view kCharsetWill{"\xFF\xFB\x2A", 3};
+inline constexpr std::string_view kCharsetAcceptUtf8{"\xFF\xFA\x2A\x02" "UTF-8" "\xFF\xF0", 11};
+inline constexpr std::string_view kCharsetReject{"\xFF\xFA\x2A\x03\xFF\xF0", 6};
+
+// Whether a whole CHARSET REQUEST subnegotiation (IAC SB 42 1 ... IAC SE) names UTF-8.
+bool CharsetOffersUtf8(std::string_view command);
 
 struct TelnetResult {
   bool complete;       // false: the text ends inside the command; wait for more

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/charset.h"
+#include "core/utf8.h"
 #include "net/telnet.h"
 #include "core/box_chars.h"
 
@@ -51,14 +52,14 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
     trace_("No such window :" + std::to_string(w));
     return;
   }
-  Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending);
+  Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, false);
 }
 
 void WindowWriter::WriteReceived(std::string_view input) {
-  Write(input, kMainWindow, windows_.state[kMainWindow].serverPending);
+  Write(input, kMainWindow, windows_.state[kMainWindow].serverPending, true);
 }
 
-void WindowWriter::Write(std::string_view input, int w, std::string& held) {
+void WindowWriter::Write(std::string_view input, int w, std::string& held, bool fromServer) {
   WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   // The text is held here, privately: an answer sent from inside this call echoes into
   // window 0 through a write of its own.
@@ -77,7 +78,10 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held) {
     const std::size_t iac = NextOf(all, kIac, at, nextIac);
     const std::size_t special = std::min(esc, iac);
     if (special == std::string_view::npos) {
-      Insert(w, rest);
+      // A character cut by the end of this write is completed by the same source's next one.
+      const std::size_t tail = utf8_ ? Utf8IncompleteTail(rest) : 0;
+      Insert(w, rest.substr(0, rest.size() - tail));
+      held.append(rest.substr(rest.size() - tail));
       break;
     }
     Insert(w, rest.substr(0, special - at));
@@ -96,16 +100,37 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held) {
       held.append(rest);
       break;
     }
+    const std::string_view bytes = rest.substr(0, command.length);
     rest.remove_prefix(command.length);
     if (command.effect == TelnetEffect::kInkOn) state.ink = true;
     if (command.effect == TelnetEffect::kSendTerminalType) send_(std::string(kTerminalTypeAnswer));
+    if (fromServer && utf8_ && answer_) Negotiate(command, bytes);
   }
   Trim(w);
+}
+
+// A UTF-8 site may choose UTF-8 through the charset option: the client agrees to talk about it
+// and accepts UTF-8 when the server offers it, and refuses every other offer.
+void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes) {
+  switch (command.effect) {
+    case TelnetEffect::kCharsetWill: answer_(kCharsetDo); break;
+    case TelnetEffect::kCharsetDo: answer_(kCharsetWill); break;
+    case TelnetEffect::kCharsetRequest:
+      answer_(CharsetOffersUtf8(bytes) ? kCharsetAcceptUtf8 : kCharsetReject);
+      break;
+    default: break;
+  }
 }
 
 void WindowWriter::Insert(int w, std::string_view run) {
   const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   if (run.empty() || !state.ink) return;
+  if (utf8_) {
+    scratch_.clear();
+    AppendDecodedUtf8(run, scratch_);
+    windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+    return;
+  }
   // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
   // again, so this gives what one pass over the whole write would.
   const auto& shown = graphicsMode_ ? kShown.graphics : kShown.plain;

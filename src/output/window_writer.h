@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "output/debug_trace.h"
+#include "net/telnet.h"
 #include "output/window_state.h"
 
 namespace bw {
@@ -29,10 +30,20 @@ class WindowWriter {
   // The start values of every window's state.
   void ResetStates();
 
+  // A site that speaks UTF-8: text is decoded as UTF-8 for display, a character split between
+  // two writes of one source waits for the rest, and there is no line-drawing replacement.
+  void SetUtf8(bool on) { utf8_ = on; }
+  bool utf8() const { return utf8_; }
+  // Where answers to the server's telnet negotiation go: straight to the socket, neither
+  // echoed nor logged. Only the server's own stream is answered.
+  using AnswerFn = std::function<void(std::string_view)>;
+  void SetProtocolAnswer(AnswerFn answer) { answer_ = std::move(answer); }
+
  private:
   // Writes `input` after the bytes `held` kept from the same source; what is cut off at the
   // end goes back into `held`.
-  void Write(std::string_view input, int w, std::string& held);
+  void Write(std::string_view input, int w, std::string& held, bool fromServer);
+  void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.
@@ -43,6 +54,8 @@ class WindowWriter {
   DebugTrace& trace_;
   const bool& graphicsMode_;
   SendFn send_;
+  AnswerFn answer_;
+  bool utf8_ = false;
   TraceFn traceFn_;
   std::u32string scratch_;
 };

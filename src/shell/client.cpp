@@ -51,7 +51,12 @@ Client::Client(ClientPorts ports, ClientOptions options)
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText),
       triggerEditor_(options_.programDir, UserPrompts(), [this] { ReloadTriggers(); }, [this](std::string_view m) { trace_(m); }),
       macroEditor_(options_.programDir / "macros", commands_.macroOverrideDir, UserPrompts(),
-                   [this](std::string_view m) { trace_(m); }) {}
+                   [this](std::string_view m) { trace_(m); }) {
+  // Negotiation answers go straight out: they are the protocol's, not the player's lines.
+  writer_.SetProtocolAnswer([this](std::string_view answer) {
+    if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
+  });
+}
 
 Client::~Client() = default;
 
@@ -100,6 +105,7 @@ void Client::OnSiteManagerClosed() { LoadSitesIntoSelector(); }
 // keep what they hold.
 void Client::LoadSitesIntoSelector() {
   LoadSiteList(SiteFilePath(options_.programDir), siteList, [this](std::string_view m) { trace_(m); });
+  siteOptions_.Load(SiteOptionsFile::PathIn(options_.programDir), [this](std::string_view m) { trace_(m); });
   std::vector<std::string> names;
   names.reserve(siteList.size());
   for (const SiteRecord& site : siteList) names.push_back(site.name);
@@ -114,12 +120,21 @@ void Client::OnConnectClicked() {
   std::string refusal;
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
-  if (refusal.empty()) ports_.socket.Connect(host, port);
+  if (refusal.empty()) {
+    ApplySiteOptions(CurrentSiteOptions());
+    ports_.socket.Connect(host, port);
+  }
 
   SetButtonsBusy();
   trace_("hinstance:" + std::to_string(options_.instance.handle));
   trace_(std::string("prev instance:") + (options_.instance.previousInstance ? "True" : "False"));
   if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
+}
+
+void Client::ApplySiteOptions(const SiteOptions& site) {
+  const bool utf8 = site.encoding == SiteEncoding::kUtf8;
+  writer_.SetUtf8(utf8);
+  pipeline_.SetUtf8(utf8);
 }
 
 void Client::OnDisconnectClicked() {

@@ -24,6 +24,7 @@
 #include "output/window_writer.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
+#include "sites/site_options.h"
 #include "sites/site_record.h"
 #include "trigger/trigger_editor.h"
 #include "trigger/trigger_set.h"
@@ -74,6 +75,10 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void ChooseSite(int index);
   // The site manager has closed: the file is the truth again.
   void OnSiteManagerClosed();
+  // What the chosen site turns on beyond plain telnet (the defaults when it has no section).
+  SiteOptions CurrentSiteOptions() const { return siteOptions_.Get(currentSite.shortName); }
+  // Whether typed text goes to the server as UTF-8, for the connection being made or made.
+  bool TypedTextIsUtf8() const { return writer_.utf8(); }
 
   // Empties the variables and loads both trigger folders anew.
   void ReloadTriggers();
@@ -155,6 +160,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   void SetButtonsIdle();
   void SetButtonsBusy();
+  // The chosen site's options for the connection about to be made.
+  void ApplySiteOptions(const SiteOptions& options);
   EditorPrompts UserPrompts();
   void OpenDailyLog();
   void LoadSitesIntoSelector();
@@ -167,6 +174,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   SessionHistory history_;
   SessionLog log_;
   ConnectionBar bar_;
+  SiteOptionsFile siteOptions_;
   SendPath sendPath_;
   FlagTable flags_;
   VariableTable variables_;

@@ -196,5 +196,29 @@ TEST_F(WindowWriterTest, EverySplitBetweenTwoWritesGivesTheUnsplitResult) {
   }
 }
 
+// A UTF-8 site: characters split between two writes of one source show whole, invalid bytes
+// show as U+FFFD, and there is no line-drawing replacement.
+TEST_F(WindowWriterTest, Utf8TextShowsTheSameWhereverItIsSplit) {
+  writer.SetUtf8(true);
+  const std::string input = "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \x1b[31m\xF0\x9F\x99\x82\xC4\xB3\xFF\xF9\xE2\x82" "x";
+  const std::u32string shown = U"\u00E9t\u00E9 \u20AC \U0001F642\u0133\uFFFD\uFFFDx";
+  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+    for (const bool fromServer : {true, false}) {
+      windows.text[kMainWindow].Clear();
+      writer.ResetStates();
+      if (fromServer) {
+        writer.WriteReceived(input.substr(0, cut));
+        writer.WriteReceived(input.substr(cut));
+      } else {
+        writer.WriteWindow(input.substr(0, cut), kMainWindow);
+        writer.WriteWindow(input.substr(cut), kMainWindow);
+      }
+      EXPECT_EQ(windows.text[kMainWindow].Text(), shown) << "split at " << cut;
+      EXPECT_TRUE(windows.state[kMainWindow].pending.empty());
+      EXPECT_TRUE(windows.state[kMainWindow].serverPending.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bw

@@ -48,6 +48,7 @@ Bulk::Bulk(QWidget* parent)
 }
 
 std::string Bulk::Text() const { return EditorBytes(text_->toPlainText()); }
+QString Bulk::TypedText() const { return text_->toPlainText(); }
 
 void Bulk::SetText(const std::string& bytes) { text_->setPlainText(EditorText(bytes)); }
 

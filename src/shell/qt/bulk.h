@@ -20,6 +20,8 @@ class Bulk : public QDialog {
 
   // The box's text as bytes, lines separated by CR LF; and setting it.
   std::string Text() const;
+  // The text as typed, for a caller that encodes it itself (a UTF-8 site).
+  QString TypedText() const;
   void SetText(const std::string& bytes);
 
   void accept() override;

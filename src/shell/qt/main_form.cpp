@@ -238,7 +238,7 @@ void MainForm::BuildPlayGround(QWidget* central) {
   const int inputTop = kOuterHeight - 800;
   Place(input_, 360, inputTop, kPlayWidth - 2040, 285);
   connect(input_, &QLineEdit::returnPressed, this, [this] {
-    Guarded("Text1", [this] { client_->OnInputEnter(Bytes(input_->text())); });
+    Guarded("Text1", [this] { client_->OnInputEnter(TypedBytes(input_->text())); });
     input_->clear();
   });
   input_->installEventFilter(this);
@@ -320,12 +320,19 @@ void MainForm::OpenSiteManager() {
   });
 }
 
+// What the player typed, as the bytes the site reads: UTF-8 for a site that speaks it.
+std::string MainForm::TypedBytes(const QString& text) const {
+  if (!client_->TypedTextIsUtf8()) return Bytes(text);
+  const QByteArray utf8 = QString(text).replace("\n", "\r\n").toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
 // Modal: the main window waits until the dialog is hidden again; a cancelled text stays in it.
 void MainForm::OpenBulk() {
   Guarded("BTN_BULK", [this] {
     bulk_->exec();
     if (!bulk_->BulkResult) return;
-    client_->OnBulkSend(bulk_->Text());
+    client_->OnBulkSend(client_->TypedTextIsUtf8() ? TypedBytes(bulk_->TypedText()) : bulk_->Text());
     bulk_->SetText("");
   });
 }

@@ -71,6 +71,7 @@ class MainForm : public QMainWindow,
 
  private:
   int Px(int twips) const;
+  std::string TypedBytes(const QString& text) const;
   void Place(QWidget* widget, int left, int top, int width, int height) const;
   void BuildLeftColumn(QWidget* central);
   void BuildPlayGround(QWidget* central);
