@@ -15,6 +15,8 @@
 
 #include "core/charset.h"
 #include "shell/qt/dlg_site_man.h"
+#include "shell/qt/frm_about.h"
+#include "shell/qt/qt_program_launcher.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/rich_text_view.h"
 #include "sites/site_file.h"
@@ -255,6 +257,12 @@ QWidget* MainForm::BuildSystemTab() {
   auto* about = new QPushButton("&About", page);
   about->setObjectName("CMD_About");
   Place(about, 5760, rowTop, 1575, 375);
+  connect(about, &QPushButton::clicked, this, [this] {
+    QtProgramLauncher launcher;
+    frmAbout dialog(launcher, this);
+    dialog.exec();
+    FocusInputLine();
+  });
   return page;
 }
 
