@@ -5,6 +5,7 @@
 
 #include "shell/program_dir.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/program_icon.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Brackwater");
+  QApplication::setWindowIcon(bw::ProgramIcon());
 
   bw::ClientOptions options;
   options.programDir = bw::ResolveProgramDir(bw::ProcessEnvironment());

@@ -19,6 +19,8 @@
 #include "shell/qt/bulk.h"
 #include "shell/qt/dlg_site_man.h"
 #include "shell/qt/flags_form.h"
+#include "shell/qt/frm_about.h"
+#include "shell/qt/qt_program_launcher.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/macro_editor_page.h"
 #include "shell/qt/rich_text_view.h"
@@ -273,6 +275,12 @@ QWidget* MainForm::BuildSystemTab() {
   auto* about = new QPushButton("&About", page);
   about->setObjectName("CMD_About");
   Place(about, 5760, rowTop, 1575, 375);
+  connect(about, &QPushButton::clicked, this, [this] {
+    QtProgramLauncher launcher;
+    frmAbout dialog(launcher, this);
+    dialog.exec();
+    FocusInputLine();
+  });
   return page;
 }
 
