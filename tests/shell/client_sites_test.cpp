@@ -2,6 +2,9 @@
 
 #include "client_fixture.h"
 #include "sites/site_file.h"
+#include "sites/site_options.h"
+
+#include <fstream>
 #include "sites/site_record_print.h"
 
 namespace bw::testing {
@@ -64,6 +67,29 @@ TEST_F(ClientSitesTest, ManagerClosingTakesTheFileAgain) {
   EXPECT_TRUE(Entries().empty());
   EXPECT_EQ(client->connectionBar().site(), "typed.example.org");
   EXPECT_EQ(client->currentSite.name, "New");
+}
+
+// The chosen site's options decide how its connection talks: with encoding=utf-8 the server's
+// UTF-8 shows as such and its charset offer is accepted; a plain site answers nothing, as ever
+// (and shows 0xC3 as line drawing).
+TEST_F(ClientSitesTest, SiteOptionsDecideTheEncodingAndItsNegotiation) {
+  const std::string willCharset = "\xff\xfb\x2a";
+  const std::string request = "\xff\xfa\x2a\x01;ISO-8859-1;UTF-8\xff\xf0";
+  for (const bool utf8 : {true, false}) {
+    WriteSites({Site("Mux", 4000)});
+    std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary)
+        << "[sMux]\r\nencoding=" << (utf8 ? "utf-8" : "windows-1252") << "\r\n";
+    Restart();
+    ConnectAndEstablish();
+    socket.sent.clear();
+    socket.incoming = willCharset + "caf\xc3\xa9" + request;
+    client->OnDataArrival();
+    EXPECT_EQ(client->window(kMainWindow).Text(), utf8 ? U"caf\u00e9" : U"caf\u251c\u00a9") << utf8;
+    EXPECT_EQ(socket.sent, utf8 ? std::string("\xff\xfd\x2a\xff\xfa\x2a\x02UTF-8\xff\xf0") : "") << utf8;
+    EXPECT_EQ(client->TypedTextIsUtf8(), utf8);
+    // The log and the history keep the bytes as they came.
+    EXPECT_EQ(client->history().historyBuffer, willCharset + "caf\xc3\xa9" + request);
+  }
 }
 
 }  // namespace
