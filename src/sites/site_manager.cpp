@@ -26,6 +26,7 @@ SiteBoxes BoxesOf(const SiteRecord& site) {
 SiteManager::SiteManager(std::filesystem::path file, SiteFileTrace trace)
     : file_(std::move(file)), trace_(std::move(trace)) {
   LoadSiteList(file_, sites_, trace_);
+  optionsFile_.Load(SiteOptionsFile::PathIn(file_.parent_path()), trace_);
 }
 
 std::vector<std::string> SiteManager::Names() const {
@@ -45,6 +46,7 @@ void SiteManager::Choose(int index) {
   const std::string& name = sites_[static_cast<std::size_t>(index)].name;
   const auto found = std::find_if(sites_.begin(), sites_.end(), [&](const SiteRecord& s) { return s.name == name; });
   boxes = BoxesOf(*found);
+  options = optionsFile_.Get(found->shortName);
 }
 
 void SiteManager::AddModify() {
@@ -63,6 +65,13 @@ void SiteManager::AddModify() {
   // kept exactly as typed.
   site.initString = Trim(boxes.stri);
   chosen_ = -1;
+  SiteOptions stored = options;
+  if (!IsValidMacroPrefix(stored.macroPrefix)) {
+    trace_(std::string("Site options: \"") + stored.macroPrefix + "\" cannot start macro calls; \"@\" is kept");
+    stored.macroPrefix = '@';
+  }
+  stored.pin = optionsFile_.Get(site.shortName).pin;  // trusted in a dialog of its own, not here
+  optionsFile_.Set(site.shortName, stored);
 }
 
 void SiteManager::Delete() {
@@ -75,6 +84,7 @@ void SiteManager::Delete() {
 
 bool SiteManager::Save() {
   const bool written = SaveSiteList(file_, sites_, trace_);
+  if (written) optionsFile_.Save(SiteOptionsFile::PathIn(file_.parent_path()), trace_);
   return written && !sites_.empty();
 }
 

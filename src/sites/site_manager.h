@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sites/site_file.h"
+#include "sites/site_options.h"
 #include "sites/site_record.h"
 
 namespace bw {
@@ -38,6 +39,8 @@ class SiteManager {
   // What the boxes hold; the window writes the user's typing here before each action and
   // shows it again after.
   SiteBoxes boxes;
+  // The row of options below the boxes (the pin is not edited there; a site keeps its own).
+  SiteOptions options;
 
   // Chooses list entry `index` (-1 or out of range: none) and shows the first record
   // carrying its name in the boxes.
@@ -48,14 +51,17 @@ class SiteManager {
   // Removes the chosen record unless nothing is chosen or it is the only one, then chooses
   // the entry that took its place, or the new last one.
   void Delete();
-  // Writes the working list to the file. True when the confirmation is to be shown: the
-  // list was not empty and the file was written.
+  // Writes the working list to the file, and the options beside it. True when the
+  // confirmation is to be shown: the list was not empty and the file was written.
   bool Save();
+
+  const SiteOptionsFile& optionsFile() const { return optionsFile_; }
 
  private:
   std::filesystem::path file_;
   SiteFileTrace trace_;
   SiteList sites_;
+  SiteOptionsFile optionsFile_;
   int chosen_ = -1;
 };
 

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,7 +86,7 @@ class DlgSiteManTest : public QObject {
       seen.modal = dialog->isModal();
       seen.size = dialog->size();
       const double dpi = dialog->screen()->logicalDotsPerInchX();
-      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>(5760 * dpi / 1440 + 0.5));
+      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480) * dpi / 1440 + 0.5));
       seen.fixed = dialog->minimumSize() == dialog->maximumSize();
 
       QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_SiteName"), "Local");
@@ -185,6 +186,22 @@ class DlgSiteManTest : public QObject {
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(name->text(), QString("First"));
+
+    // The options row belongs to the chosen site and is saved beside the site file.
+    Find<QCheckBox>(&dialog, "CHK_Utf8")->setChecked(true);
+    auto* prefix = Find<QLineEdit>(&dialog, "TXT_MacroPrefix");
+    prefix->selectAll();
+    QTest::keyClicks(prefix, "/");
+    Find<QPushButton>(&dialog, "CMD_SiteAdd")->click();
+    Find<QPushButton>(&dialog, "OKButton")->click();
+    QCOMPARE(QString::fromStdString(ReadAll(home.path().toStdString() + "/site-options.txt")),
+             QString("[one]\r\nencoding=utf-8\r\nmacro-prefix=/\r\n"));
+    QTest::keyClick(list, Qt::Key_Down);  // Add/Modify chose nothing: down is the first site
+    QVERIFY(Find<QCheckBox>(&dialog, "CHK_Utf8")->isChecked());
+    QCOMPARE(prefix->text(), QString("/"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QVERIFY(!Find<QCheckBox>(&dialog, "CHK_Utf8")->isChecked());
+    QCOMPARE(prefix->text(), QString("@"));
   }
 };
 

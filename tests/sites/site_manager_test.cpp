@@ -165,5 +165,32 @@ TEST_F(SiteManagerTest, SaveConfirmsOnlyAWrittenNonEmptyList) {
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }
 
+// The row of options follows the chosen site and is saved with the sites, beside them; a pin
+// trusted elsewhere survives an edit of the row.
+TEST_F(SiteManagerTest, OptionsFollowTheChosenSiteAndAreSavedBesideIt) {
+  const auto optionsPath = SiteOptionsFile::PathIn(file.parent_path());
+  std::ofstream(optionsPath, std::ios::binary) << "[sB]\r\ngmcp=on\r\npin=" << std::string(64, 'c') << "\r\n";
+  Open({Site("A"), Site("B")});
+  manager->Choose(1);
+  EXPECT_TRUE(manager->options.gmcp);
+  manager->Choose(0);
+  EXPECT_EQ(manager->options, SiteOptions{});
+
+  manager->Choose(1);
+  manager->options.encoding = SiteEncoding::kUtf8;
+  manager->options.macroPrefix = ';';  // cannot start macro calls: the default stays
+  manager->options.pin.clear();
+  manager->AddModify();
+  ASSERT_TRUE(manager->Save());
+  SiteOptionsFile saved;
+  saved.Load(optionsPath, trace);
+  const SiteOptions b = saved.Get("sB");
+  EXPECT_EQ(b.encoding, SiteEncoding::kUtf8);
+  EXPECT_TRUE(b.gmcp);
+  EXPECT_EQ(b.macroPrefix, '@');
+  EXPECT_EQ(b.pin, std::string(64, 'c'));
+  EXPECT_EQ(saved.Get("sA"), SiteOptions{});
+}
+
 }  // namespace
 }  // namespace bw::testing

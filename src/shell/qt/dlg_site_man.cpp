@@ -1,6 +1,7 @@
 #include "shell/qt/dlg_site_man.h"
 
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +22,9 @@ namespace {
 
 // Design sizes in twips.
 constexpr int kClientWidth = 8430;
-constexpr int kClientHeight = 5760;
+// The design's 5760, and a row of per-site options under it.
+constexpr int kOptionsRowTop = 5800;
+constexpr int kClientHeight = 5760 + 480;
 constexpr int kBoxLeft = 3840;
 constexpr int kBoxWidth = 4455;
 constexpr int kBoxHeight = 285;
@@ -139,6 +142,7 @@ DLG_SiteMan::DLG_SiteMan(std::filesystem::path siteFile, SiteFileTrace trace, Pa
   Place(desc_, kBoxLeft, 4080, kBoxWidth, 975);
 
   BuildButtons();
+  BuildOptionsRow();
   BuildSavedFrame();
   ShowManager();
 }
@@ -195,6 +199,34 @@ void DLG_SiteMan::BuildButtons() {
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void DLG_SiteMan::BuildOptionsRow() {
+  auto check = [this](const char* caption, const char* name, int left, int width) {
+    auto* box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    box->setFont(DesignFont({"Verdana"}, 8.25, true));
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    box->setPalette(pal);
+    Place(box, left, kOptionsRowTop, width, kBoxHeight);
+    return box;
+  };
+  utf8_ = check("UTF-8", "CHK_Utf8", 120, 1095);
+  utf8_->setToolTip("The server sends and reads UTF-8 instead of Windows-1252");
+  tls_ = check("TLS", "CHK_Tls", 1320, 855);
+  tls_->setToolTip("Connect with TLS, checking the server's certificate");
+  compress_ = check("Compress", "CHK_Compress", 2280, 1335);
+  compress_->setToolTip("Accept compression of what the server sends (MCCP2)");
+  gmcp_ = check("GMCP", "CHK_Gmcp", 3720, 975);
+  gmcp_->setToolTip("Take the character's status from the server's GMCP messages");
+  AddLabel("Macro prefix", 4920, kOptionsRowTop + kLabelAbove, 1455);
+  macroPrefix_ = new QLineEdit(this);
+  macroPrefix_->setObjectName("TXT_MacroPrefix");
+  macroPrefix_->setMaxLength(1);
+  macroPrefix_->setToolTip("The character that starts a macro call on this site");
+  Place(macroPrefix_, 6480, kOptionsRowTop, 375, kBoxHeight);
+  macroPrefix_->setAccessibleName("Macro prefix");
+}
+
 void DLG_SiteMan::BuildSavedFrame() {
   saved_ = new QFrame(this);
   saved_->setObjectName("frmSaved");
@@ -221,6 +253,13 @@ void DLG_SiteMan::TakeBoxes() {
   boxes.aport = FromQt(aport_->text());
   boxes.stri = FromQt(stri_->text());
   boxes.desc = DescriptionFromQt(desc_->toPlainText());
+  SiteOptions& options = manager_.options;
+  options.encoding = utf8_->isChecked() ? SiteEncoding::kUtf8 : SiteEncoding::kWindows1252;
+  options.tls = tls_->isChecked();
+  options.compress = compress_->isChecked();
+  options.gmcp = gmcp_->isChecked();
+  const std::string prefix = FromQt(macroPrefix_->text());
+  options.macroPrefix = prefix.size() == 1 ? prefix[0] : '@';
 }
 
 void DLG_SiteMan::ShowManager() {
@@ -246,6 +285,12 @@ void DLG_SiteMan::ShowManager() {
   SetTextIfChanged(stri_, boxes.stri);
   const QString desc = DescriptionToQt(boxes.desc);
   if (desc_->toPlainText() != desc) desc_->setPlainText(desc);
+  const SiteOptions& options = manager_.options;
+  utf8_->setChecked(options.encoding == SiteEncoding::kUtf8);
+  tls_->setChecked(options.tls);
+  compress_->setChecked(options.compress);
+  gmcp_->setChecked(options.gmcp);
+  SetTextIfChanged(macroPrefix_, std::string(1, options.macroPrefix));
   showing_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/ports.h"
 #include "sites/site_manager.h"
 
+class QCheckBox;
 class QFrame;
 class QLineEdit;
 class QListWidget;
@@ -31,6 +32,7 @@ class DLG_SiteMan : public QDialog {
   QLineEdit* AddBox(const char* name, const char* label, int left, int top, int width);
   void BuildButtons();
   void BuildSavedFrame();
+  void BuildOptionsRow();
 
   void TakeBoxes();
   void ShowManager();
@@ -53,6 +55,11 @@ class DLG_SiteMan : public QDialog {
   QLineEdit* aport_ = nullptr;
   QLineEdit* stri_ = nullptr;
   QPlainTextEdit* desc_ = nullptr;
+  QCheckBox* utf8_ = nullptr;
+  QCheckBox* tls_ = nullptr;
+  QCheckBox* compress_ = nullptr;
+  QCheckBox* gmcp_ = nullptr;
+  QLineEdit* macroPrefix_ = nullptr;
   QFrame* saved_ = nullptr;
 };
 
