@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "core/text.h"
 #include "net/init_string.h"
@@ -38,6 +39,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
       trace_(windows_.text[kDebugWindow]),
       writer_(windows_, trace_, graphicsMode,
               [this](const std::string& answer) {
+                if (replayingHistory_) return;
                 std::string text = answer;
                 S_SendData(text);
               }),
@@ -47,7 +49,11 @@ Client::Client(ClientPorts ports, ClientOptions options)
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
       statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
       queue_([this](std::string_view m) { trace_(m); }),
-      pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
+      pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText),
+      historyViewer_(HistoryViewerPorts{
+          history_, HistoryWindows(),
+          [this] { return SiteLogFolder(options_.programDir, currentSite.shortName); },
+          [this] { ports_.ui.ProcessPendingEvents(); }, [this](std::string_view m) { trace_(m); }}) {}
 
 Client::~Client() = default;
 
@@ -64,10 +70,33 @@ void Client::Start() {
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
   LoadSitesIntoSelector();
+  historyViewer_.RefreshLogFiles();
   SetButtonsIdle();
 }
 
-void Client::Unload() { ports_.socket.Close(); }
+void Client::Unload() {
+  historyViewer_.CancelLoading();
+  ports_.socket.Close();
+}
+
+HistoryWindowPort Client::HistoryWindows() {
+  return HistoryWindowPort{
+      [this](int w) {
+        windows_.text.at(static_cast<std::size_t>(w)).Clear();
+        WindowState& state = windows_.state.at(static_cast<std::size_t>(w));
+        state.pending.clear();
+        state.startPos = 0;
+      },
+      [this](std::string_view text, int w) {
+        const bool outer = std::exchange(replayingHistory_, true);
+        struct Restore {
+          bool& flag;
+          bool value;
+          ~Restore() { flag = value; }
+        } restore{replayingHistory_, outer};
+        writer_.WriteWindow(text, w);
+      }};
+}
 
 void Client::Terminate() {
   log_.CloseLog();
