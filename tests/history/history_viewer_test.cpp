@@ -121,6 +121,20 @@ TEST_F(HistoryViewerTest, SecondLoadWaitsForTheFirst) {
   EXPECT_FALSE(viewer.loading());
 }
 
+TEST_F(HistoryViewerTest, CancelStopsAfterTheChunkAndForgetsTheWaitingFiles) {
+  WriteFile(folder / "H.20260101.txt", std::string(70000, '1'));
+  WriteFile(folder / "H.20260102.txt", "2");
+  viewer.RefreshLogFiles();
+  onTurn = [&] {
+    viewer.LoadLogFile(1);
+    viewer.CancelLoading();  // the window is closing
+  };
+  viewer.LoadLogFile(0);
+  EXPECT_EQ(history.historyBuffer, std::string(32768, '1'));
+  EXPECT_TRUE(viewer.historyViewShown());
+  EXPECT_FALSE(viewer.loading());
+}
+
 TEST_F(HistoryViewerTest, VanishedFileLeavesATraceAndNothingElse) {
   WriteFile(folder / "H.20260101.txt", "old");
   viewer.RefreshLogFiles();
