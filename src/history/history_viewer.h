@@ -65,6 +65,9 @@ class HistoryViewer {
   void OnWheel(int steps);
   void OnHistoryTabChosen(int index);
 
+  // Whether the page last shown in window 7 ends with the buffer.
+  bool pageReachesTheEnd() const { return pager_.lastPageEnd() == ports_.history.historyBuffer.size(); }
+
   // Label8's text, and whether window 6 is shown.
   const std::string& label() const { return label_; }
   bool historyViewShown() const { return historyViewShown_; }

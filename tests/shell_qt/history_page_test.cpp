@@ -85,7 +85,6 @@ class HistoryPageTest : public QObject {
     QVERIFY(HistT().startsWith("line 73\n"));
     QTest::keyClick(histT, Qt::Key_A);
     QCOMPARE(spy.keys, 0);
-    QCOMPARE(histT->verticalScrollBar()->value(), 0);
 
     const QPointF at(10, 10);
     QWheelEvent up(at, histT->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,

@@ -78,6 +78,7 @@ HistoryPage::HistoryPage(Client& client, QWidget* page, RichTextView* histT, QTa
   dlist_->setFont(ToolsFont());
   PlaceInTwips(dlist_, dlistLeft, 600 - tabRow, 1455, toolsHeight - 1635);
   dlist_->viewport()->installEventFilter(this);
+  dlistViewport_ = dlist_->viewport();
 
   const int seekTop = toolsHeight - 495 - tabRow;
   tseek_ = new QLineEdit(page);
@@ -112,12 +113,14 @@ HistoryPage::HistoryPage(Client& client, QWidget* page, RichTextView* histT, QTa
 
   histT_->installEventFilter(this);
   histT_->viewport()->installEventFilter(this);
+  histTObject_ = histT;
+  histTViewport_ = histT->viewport();
   connect(tab2_, &QTabWidget::currentChanged, this, [this](int index) {
     if (!bringing_) ChooseTab(index);
   });
   // A click on the tab already shown shows the page again.
   connect(tab2_, &QTabWidget::tabBarClicked, this, [this](int index) {
-    if (index == tab2_->currentIndex()) ChooseTab(index);
+    if (tab2_ != nullptr && index == tab2_->currentIndex()) ChooseTab(index);
   });
 
   viewer.SetObserver(this);
@@ -155,6 +158,7 @@ void HistoryPage::OnHistoryViewShown(bool shown) {
 }
 
 void HistoryPage::OnBringHistoryForward() {
+  if (tab1_ == nullptr || tab2_ == nullptr || histT_ == nullptr) return;
   bringing_ = true;
   tab1_->setCurrentIndex(0);
   tab2_->setCurrentIndex(1);
@@ -163,13 +167,16 @@ void HistoryPage::OnBringHistoryForward() {
 }
 
 void HistoryPage::OnPageShown() {
-  // The page begins at the top of the window, however its lines wrap.
+  // A page begins at the top of the window, however its lines wrap or the font's height
+  // lets them fit; only the last page keeps its newest line in view, as the live window does.
+  if (histT_ == nullptr) return;
   histT_->Flush();
-  histT_->verticalScrollBar()->setValue(0);
+  QScrollBar* bar = histT_->verticalScrollBar();
+  bar->setValue(client_.historyViewer().pageReachesTheEnd() ? bar->maximum() : 0);
 }
 
 bool HistoryPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == histT_ && event->type() == QEvent::KeyPress) {
+  if (watched == histTObject_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     // Focus moves on and a selection can still be copied; every other key is the pager's.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->matches(QKeySequence::Copy)) return false;
@@ -177,14 +184,14 @@ bool HistoryPage::eventFilter(QObject* watched, QEvent* event) {
     Guarded("HistT", [this, historyKey] { client_.historyViewer().OnKey(historyKey); });
     return true;
   }
-  if (watched == histT_->viewport() && event->type() == QEvent::Wheel) {
+  if (watched == histTViewport_ && event->type() == QEvent::Wheel) {
     wheelRest_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
     const int steps = wheelRest_ / kWheelNotch;
     wheelRest_ -= steps * kWheelNotch;
     if (steps != 0) Guarded("HistT", [this, steps] { client_.historyViewer().OnWheel(steps); });
     return true;
   }
-  if (watched == dlist_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+  if (watched == dlistViewport_ && event->type() == QEvent::MouseButtonDblClick) {
     const int index = dlist_->selectedItems().isEmpty() ? -1 : dlist_->currentRow();
     LowerLabel();
     Guarded("DList", [this, index] { client_.historyViewer().LoadLogFile(index); });

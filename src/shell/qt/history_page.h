@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include "history/history_viewer.h"
 
@@ -46,9 +47,15 @@ class HistoryPage : public QObject, public HistoryViewerObserver {
   void LowerLabel();
 
   Client& client_;
-  RichTextView* histT_;
-  QTabWidget* tab1_;
-  QTabWidget* tab2_;
+  // The history window and the tab sets live on another page and may go first when the
+  // window is taken down.
+  QPointer<RichTextView> histT_;
+  QPointer<QTabWidget> tab1_;
+  QPointer<QTabWidget> tab2_;
+  // Compared only, never called: they may be half destroyed when their last events come.
+  const QObject* histTObject_ = nullptr;
+  const QObject* histTViewport_ = nullptr;
+  const QObject* dlistViewport_ = nullptr;
   RichTextView* histView_ = nullptr;
   QLabel* label8_ = nullptr;
   QListWidget* dlist_ = nullptr;
