@@ -89,6 +89,14 @@ void BM_FilterWithoutAMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterWithoutAMatch)->Unit(benchmark::kMillisecond);
 
+// Every line holds the text: only the latest lines up to the window's limit are kept.
+void BM_FilterMatchingEveryLine(benchmark::State& state) {
+  auto& viewer = TheSession().client->historyViewer();
+  for (auto _ : state) viewer.Filter("goblin");
+  state.counters["shown_bytes"] = static_cast<double>(TheSession().client->window(bw::kHistoryView).Length());
+}
+BENCHMARK(BM_FilterMatchingEveryLine)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "core/charset.h"
 #include "shell/client.h"
@@ -67,11 +68,14 @@ HistoryPage::HistoryPage(Client& client, QWidget* page, RichTextView* histT, QTa
   histView_->setAccessibleName("History view");
   PlaceInTwips(histView_, 120, 360 - tabRow, toolsWidth - 1800, toolsHeight - 960);
 
+  // The caption's box begins under the view's right edge; its text begins over the list.
+  const int dlistLeft = toolsWidth - 1575;
   auto* dates = new QLabel("Dates", page);
   dates->setObjectName("Dates");
-  PlaceInTwips(dates, 7800, 360 - tabRow, 1215, 255);
+  dates->setAttribute(Qt::WA_TransparentForMouseEvents);
+  PlaceInTwips(dates, 7800, 360 - tabRow, toolsWidth - 120 - 7800, 255);
+  dates->setIndent(std::max(0, TwipsToPixels(dates, dlistLeft - 7800)));
 
-  const int dlistLeft = toolsWidth - 1575;
   dlist_ = new QListWidget(page);
   dlist_->setObjectName("DList");
   dlist_->setAccessibleName("Dates");
