@@ -3,7 +3,9 @@
 // the load's time and the longest gap between two ticks of a 1 ms timer during it, which is
 // the longest the window went without handling its events.
 //
-//   QT_QPA_PLATFORM=offscreen history_load_client [MEGABYTES]
+// With HELD_MEGABYTES, the history already holds that much session text before the load.
+//
+//   QT_QPA_PLATFORM=offscreen history_load_client [MEGABYTES [HELD_MEGABYTES]]
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const long megabytes = argc > 1 ? std::atol(argv[1]) : 100;
+  const long held = argc > 2 ? std::atol(argv[2]) : 0;
   QTemporaryDir home;
   bw::ClientOptions options;
   options.programDir = (home.path() + "/home").toStdString();
@@ -37,6 +40,13 @@ int main(int argc, char** argv) {
       log << line;
       written += static_cast<long long>(line.size());
     }
+  }
+  {
+    std::string& buffer = form.client().history().historyBuffer;
+    buffer.reserve(static_cast<std::size_t>(held) << 20);
+    while (buffer.size() < static_cast<std::size_t>(held) << 20) buffer += "Earlier text of this session, line after line.\r\n";
+    buffer.shrink_to_fit();  // as full as a buffer grown by appends can be
+    form.client().history().historyPos = buffer.size();
   }
   form.findChild<QPushButton*>("brefresh")->click();
   auto* dlist = form.findChild<QListWidget*>("DList");
