@@ -22,8 +22,8 @@ HistoryViewer::HistoryViewer(HistoryViewerPorts ports)
           [this](std::uint64_t length) {
             ports_.windows.clear(kHistoryView);
             ShowHistoryView(false);
-            // Room for the whole file at once: growing a long buffer chunk by chunk would
-            // copy it now and then, stalling the window in the middle of the load.
+            // Room for the whole file at once: a buffer too small is copied once, here, rather
+            // than at each doubling while the chunks come in.
             std::string& buffer = ports_.history.historyBuffer;
             if (length < buffer.max_size() - buffer.size()) {
               const std::size_t need = buffer.size() + static_cast<std::size_t>(length);
@@ -109,9 +109,9 @@ void HistoryViewer::Filter(std::string_view text) {
   if (kept > limit) lines.front().first = lines.front().second - limit;
 
   ports_.windows.clear(kHistoryView);
-  std::string chunk;  // copies: a write may answer a telnet command
+  std::string chunk;  // copies: nothing may hold the buffer while a window is written
   for (const auto& [start, end] : lines) {
-    chunk.assign(buffer.substr(start, end - start));
+    chunk.assign(ports_.history.historyBuffer, start, end - start);
     try {
       ports_.windows.write(chunk, kHistoryView);
     } catch (const BrackwaterError&) {
