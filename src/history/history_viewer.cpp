@@ -1,5 +1,6 @@
 #include "history/history_viewer.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -23,11 +24,12 @@ HistoryViewer::HistoryViewer(HistoryViewerPorts ports)
             ports_.windows.clear(kHistoryView);
             ShowHistoryView(false);
             // Room for the whole file at once: a buffer too small is copied once, here, rather
-            // than at each doubling while the chunks come in.
+            // than at each doubling while the chunks come in; it still grows by doubling, so
+            // the text that follows the load does not copy it again soon.
             std::string& buffer = ports_.history.historyBuffer;
-            if (length < buffer.max_size() - buffer.size()) {
+            if (length < buffer.max_size() / 2 - buffer.size()) {
               const std::size_t need = buffer.size() + static_cast<std::size_t>(length);
-              if (buffer.capacity() < need) buffer.reserve(need + need / 16);
+              if (buffer.capacity() < need) buffer.reserve(std::max(need + need / 16, 2 * buffer.size()));
             }
           },
           [this](std::string_view chunk) {
