@@ -19,6 +19,13 @@ bool IsSafeFolderName(std::string_view name) {
 
 std::string LogFileName(const LocalDate& date) { return "H." + FormatYmd(date) + ".txt"; }
 
+std::optional<std::filesystem::path> SiteLogFolder(const std::filesystem::path& programDir, std::string_view shortName) {
+  if (!IsSafeFolderName(shortName)) return std::nullopt;
+  std::filesystem::path folder = programDir / "logs";
+  if (!shortName.empty()) folder /= std::string(shortName);
+  return folder;
+}
+
 SessionLog::SessionLog(std::filesystem::path programDir, DebugTrace& trace)
     : programDir_(std::move(programDir)), trace_(trace) {}
 
@@ -26,12 +33,12 @@ SessionLog::~SessionLog() { CloseLog(); }
 
 void SessionLog::OpenDailyLog(const LocalDate& today, std::string_view shortName) {
   CloseLog();
-  if (!IsSafeFolderName(shortName)) {
+  const auto site = SiteLogFolder(programDir_, shortName);
+  if (!site) {
     trace_("Log not opened: the short name \"" + std::string(shortName) + "\" is not a folder name");
     return;
   }
-  std::filesystem::path folder = programDir_ / "logs";
-  if (!shortName.empty()) folder /= std::string(shortName);
+  const std::filesystem::path& folder = *site;
   const auto file = folder / LogFileName(today);
 
   // Binary append: entries are stored byte for byte, CR LF included.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "core/local_date.h"
@@ -11,6 +12,10 @@ namespace bw {
 
 // "H." + yyyymmdd + ".txt"
 std::string LogFileName(const LocalDate& date);
+
+// The folder holding a site's logs: "logs" itself for an empty short name, else its
+// sub-folder of that name. Nothing for a short name that is not one plain folder name.
+std::optional<std::filesystem::path> SiteLogFolder(const std::filesystem::path& programDir, std::string_view shortName);
 
 // The daily log of the current site. Entries are text followed by CR LF, byte for byte, and
 // every entry is flushed as it is written, so a crash loses nothing that was logged.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "commands/bulk_send.h"
 #include "core/text.h"
@@ -39,6 +40,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
       trace_(windows_.text[kDebugWindow]),
       writer_(windows_, trace_, graphicsMode,
               [this](const std::string& answer) {
+                if (replayingHistory_) return;
                 std::string text = answer;
                 S_SendData(text);
               }),
@@ -51,7 +53,11 @@ Client::Client(ClientPorts ports, ClientOptions options)
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText),
       triggerEditor_(options_.programDir, UserPrompts(), [this] { ReloadTriggers(); }, [this](std::string_view m) { trace_(m); }),
       macroEditor_(options_.programDir / "macros", commands_.macroOverrideDir, UserPrompts(),
-                   [this](std::string_view m) { trace_(m); }) {
+                   [this](std::string_view m) { trace_(m); }),
+      historyViewer_(HistoryViewerPorts{
+          history_, HistoryWindows(),
+          [this] { return SiteLogFolder(options_.programDir, currentSite.shortName); },
+          [this] { ports_.ui.ProcessPendingEvents(); }, [this](std::string_view m) { trace_(m); }}) {
   // Negotiation answers go straight out: they are the protocol's, not the player's lines.
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
@@ -78,6 +84,7 @@ void Client::Start() {
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
   LoadSitesIntoSelector();
+  historyViewer_.RefreshLogFiles();
   triggerEditor_.Refresh();
   macroEditor_.ListMain();
   triggerEditor_.New();
@@ -85,7 +92,29 @@ void Client::Start() {
   SetButtonsIdle();
 }
 
-void Client::Unload() { ports_.socket.Close(); }
+void Client::Unload() {
+  historyViewer_.CancelLoading();
+  ports_.socket.Close();
+}
+
+HistoryWindowPort Client::HistoryWindows() {
+  return HistoryWindowPort{
+      [this](int w) {
+        windows_.text.at(static_cast<std::size_t>(w)).Clear();
+        WindowState& state = windows_.state.at(static_cast<std::size_t>(w));
+        state.pending.clear();
+        state.startPos = 0;
+      },
+      [this](std::string_view text, int w) {
+        const bool outer = std::exchange(replayingHistory_, true);
+        struct Restore {
+          bool& flag;
+          bool value;
+          ~Restore() { flag = value; }
+        } restore{replayingHistory_, outer};
+        writer_.WriteWindow(text, w);
+      }};
+}
 
 void Client::Terminate() {
   log_.CloseLog();

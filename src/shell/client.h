@@ -8,6 +8,7 @@
 #include "core/local_date.h"
 #include "commands/send_path.h"
 #include "commands/send_queue.h"
+#include "history/history_viewer.h"
 #include "history/session_history.h"
 #include "history/session_log.h"
 #include "macro/command_runner.h"
@@ -122,6 +123,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   ConnectionBar& connectionBar() { return bar_; }
   SessionLog& log() { return log_; }
   SessionHistory& history() { return history_; }
+  HistoryViewer& historyViewer() { return historyViewer_; }
   FlagTable& flags() { return flags_; }
   VariableTable& variables() { return variables_; }
   WindowLabels& windowLabels() { return windowLabels_; }
@@ -165,6 +167,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   EditorPrompts UserPrompts();
   void OpenDailyLog();
   void LoadSitesIntoSelector();
+  HistoryWindowPort HistoryWindows();
 
   ClientPorts ports_;
   ClientOptions options_;
@@ -187,6 +190,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   ReceivePipeline pipeline_;
   TriggerEditor triggerEditor_;
   MacroEditor macroEditor_;
+  HistoryViewer historyViewer_;
+  // Set while old text is written again: telnet commands in it are not answered a second time.
+  bool replayingHistory_ = false;
 };
 
 }  // namespace bw

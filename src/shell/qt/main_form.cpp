@@ -23,6 +23,7 @@
 #include "shell/qt/qt_program_launcher.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/macro_editor_page.h"
+#include "shell/qt/history_page.h"
 #include "shell/qt/rich_text_view.h"
 #include "shell/qt/trigger_editor_page.h"
 #include "sites/site_file.h"
@@ -203,7 +204,8 @@ void MainForm::BuildPlayGround(QWidget* central) {
   Place(AddWindowView(kMainWindow, "t", actual), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
   tab2->addTab(actual, "Actual");
   auto* history = new QWidget;
-  Place(AddWindowView(kHistoryText, "HistT", history), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  auto* histT = AddWindowView(kHistoryText, "HistT", history);
+  Place(histT, 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
   tab2->addTab(history, "History");
   tab1->addTab(mainPage, "Main");
 
@@ -220,7 +222,7 @@ void MainForm::BuildPlayGround(QWidget* central) {
   tools->setObjectName("ToolsTabs");
   Place(tools, 120, 360 - kTabRow, kTab1Width - 200, kTab1Height - 480);
   auto* histPage = new QWidget;
-  Place(AddWindowView(kHistoryView, "HistView", histPage), 120, 360 - kTabRow, kTab1Width - 200 - 1800, kTab1Height - 480 - 960);
+  new HistoryPage(*client_, histPage, histT, tab1, tab2, kTab1Width - 200, kTab1Height - 480, kTabRow);
   tools->addTab(histPage, "History");
   triggerPage_ = new TriggerEditorPage(*client_);
   tools->addTab(triggerPage_, "Triggers");

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bw {
+
+// The lower-case form of a byte of the single-byte charset (Windows-1252).
+unsigned char FoldCase(unsigned char byte);
+
+// Finds one text in others without regard to letter case. The text's first and last bytes are
+// looked for sixteen places at a time and only where both fit is the rest compared, so a search
+// over a long buffer runs near the speed of memory.
+class NoCaseSearch {
+ public:
+  explicit NoCaseSearch(std::string_view needle);
+
+  bool empty() const { return needle_.empty(); }
+  std::size_t size() const { return needle_.size(); }
+
+  // Start of the first occurrence lying wholly in [from, to) of `haystack`, or npos.
+  std::size_t Find(std::string_view haystack, std::size_t from, std::size_t to) const;
+
+ private:
+  bool MatchesAt(const unsigned char* at) const;
+
+  std::string needle_;  // folded
+  unsigned char first_[2]{};
+  unsigned char last_[2]{};
+};
+
+}  // namespace bw

@@ -1,0 +1,145 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QtTest>
+#include <fstream>
+
+#include "shell/qt/main_form.h"
+#include "shell/qt/rich_text_view.h"
+
+namespace bw {
+
+// Counts the key presses that reach a widget.
+class KeySpy : public QObject {
+ public:
+  int keys = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++keys;
+    return false;
+  }
+};
+
+class HistoryPageTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> home_;
+  std::unique_ptr<MainForm> form_;
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = form_->findChild<T*>(name);
+    if (widget == nullptr) qFatal("no widget %s", name);
+    return widget;
+  }
+  QString HistT() {
+    auto* view = Find<RichTextView>("HistT");
+    view->Flush();
+    return view->toPlainText();
+  }
+  void ClickTab(const char* tabs, int index) {
+    QTabBar* bar = Find<QTabWidget>(tabs)->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<QTemporaryDir>();
+    ClientOptions options;
+    options.programDir = (home_->path() + "/home").toStdString();
+    form_ = std::make_unique<MainForm>(options);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    std::string lines;
+    for (int i = 1; i <= 100; ++i) lines += "line " + std::to_string(i) + (i == 40 ? " dragon" : "") + "\r\n";
+    form_->client().history().Append(lines);
+  }
+  void cleanup() {
+    form_.reset();
+    home_.reset();
+  }
+
+  void keysAndWheelInHistTPageTheHistory() {
+    ClickTab("SSTab2", 1);
+    QVERIFY(HistT().startsWith("line 73\nline 74"));
+    auto* histT = Find<RichTextView>("HistT");
+    histT->setFocus();
+    QTest::keyClick(histT, Qt::Key_PageUp);
+    QVERIFY(HistT().startsWith("line 46\n"));
+    QTest::keyClick(histT, Qt::Key_Up);
+    QVERIFY(HistT().startsWith("line 45\n"));
+    QTest::keyClick(histT, Qt::Key_Home);
+    QVERIFY(HistT().startsWith("line 1\n"));
+    // Every key stays in the window: none goes on to its page.
+    KeySpy spy;
+    histT->parentWidget()->installEventFilter(&spy);
+    QTest::keyClick(histT, Qt::Key_End);
+    QVERIFY(HistT().startsWith("line 73\n"));
+    QTest::keyClick(histT, Qt::Key_A);
+    QCOMPARE(spy.keys, 0);
+
+    const QPointF at(10, 10);
+    QWheelEvent up(at, histT->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(histT->viewport(), &up);
+    QVERIFY(HistT().startsWith("line 70\n"));
+
+    // New text leaves the page alone while it is shown.
+    form_->client().history().Append("late\r\n");
+    QVERIFY(HistT().startsWith("line 70\n"));
+    ClickTab("SSTab2", 0);
+    form_->client().history().Append("later\r\n");
+    ClickTab("SSTab2", 1);
+    QVERIFY(HistT().endsWith("late\nlater\n"));
+  }
+
+  void seekBringsTheFoundLineForwardAndSaysWhenThereIsNone() {
+    Find<QTabWidget>("SSTab1")->setCurrentIndex(6);
+    QCOMPARE(Find<QTabWidget>("SSTab1")->tabText(6), QString("Tools"));
+    auto* tseek = Find<QLineEdit>("Tseek");
+    QTest::keyClicks(tseek, "DRAGON");
+    QTest::keyClick(tseek, Qt::Key_Return);
+    QCOMPARE(Find<QTabWidget>("SSTab1")->currentIndex(), 0);
+    QCOMPARE(Find<QTabWidget>("SSTab2")->currentIndex(), 1);
+    QVERIFY(HistT().startsWith("line 40 dragon\n"));
+
+    tseek->setText("griffin");
+    Find<QPushButton>("BSeek")->click();
+    QCOMPARE(Find<QLabel>("Label8")->text(), QString("Not found"));
+    tseek->setText("drag");
+    Find<QPushButton>("BFilter")->click();
+    auto* view = Find<RichTextView>("HistView");
+    view->Flush();
+    QCOMPARE(view->toPlainText(), QString("line 40 dragon\n"));
+  }
+
+  void refreshListsTheLogsAndADoubleClickLoadsOne() {
+    const std::string log = "from the old day\r\n";
+    std::ofstream((home_->path() + "/home/logs/H.20260101.txt").toStdString(), std::ios::binary) << log;
+    Find<QTabWidget>("SSTab1")->setCurrentIndex(6);
+    Find<QPushButton>("brefresh")->click();
+    auto* dlist = Find<QListWidget>("DList");
+    QCOMPARE(dlist->count(), 1);
+    QCOMPARE(dlist->item(0)->text(), QString("H.20260101.txt"));
+    // The first press of a double-click selects the entry.
+    const QPoint item = dlist->visualItemRect(dlist->item(0)).center();
+    QTest::mouseClick(dlist->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseDClick(dlist->viewport(), Qt::LeftButton, {}, item);
+    QVERIFY(form_->client().history().historyBuffer.ends_with(log));
+    QCOMPARE(Find<QLabel>("Label8")->text(), QString("Loading (100%)"));
+    QVERIFY(Find<RichTextView>("HistView")->isVisible());
+  }
+};
+
+}  // namespace bw
+
+QTEST_MAIN(bw::HistoryPageTest)
+#include "history_page_test.moc"
