@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "core/charset.h"
+#include "shell/qt/accessible_names.h"
 #include "shell/qt/bulk.h"
 #include "shell/qt/dlg_site_man.h"
 #include "shell/qt/flags_form.h"
@@ -112,6 +113,9 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
     queue_.setInterval(next);
   });
   queue_.start(SendQueue::kFirstIntervalMs);
+
+  NameControlsForScreenReaders(this);
+  OrderTabsByPosition(this);
 }
 
 MainForm::~MainForm() {
