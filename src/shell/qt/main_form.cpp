@@ -239,7 +239,8 @@ void MainForm::BuildPlayGround(QWidget* central) {
 
   input_ = new QLineEdit(play);
   input_->setObjectName("Text1");
-  QFont courier("Courier");
+  QFont courier;
+  courier.setFamilies({"Courier", "Courier New", "Liberation Mono", "Nimbus Mono PS", "DejaVu Sans Mono"});
   courier.setStyleHint(QFont::TypeWriter);
   courier.setPointSizeF(9.75);
   input_->setFont(courier);

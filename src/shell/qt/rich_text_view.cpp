@@ -28,7 +28,9 @@ RichTextView::RichTextView(RichText& model, QWidget* parent) : QPlainTextEdit(pa
   setReadOnly(true);
   setUndoRedoEnabled(false);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  QFont font("Lucida Console");
+  // The design's Lucida Console, else the nearest fixed-pitch font a Linux desktop has.
+  QFont font;
+  font.setFamilies({"Lucida Console", "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Monospace"});
   font.setStyleHint(QFont::Monospace);
   font.setFixedPitch(true);
   font.setPointSizeF(9.75);
