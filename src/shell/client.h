@@ -24,6 +24,7 @@
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
 #include "sites/site_record.h"
+#include "status/status_model.h"
 #include "trigger/trigger_set.h"
 
 namespace bw {
@@ -117,6 +118,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   VariableTable& variables() { return variables_; }
   WindowLabels& windowLabels() { return windowLabels_; }
   CommandRunner& commands() { return commands_; }
+  StatusModel& status() { return status_; }
   const ReceivePipeline& pipeline() const { return pipeline_; }
   const std::filesystem::path& programDir() const { return options_.programDir; }
   std::filesystem::path ShowRequestPath() const { return options_.programDir / "show.txt"; }
@@ -130,7 +132,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
  private:
   // ReceiveSink
-  void InterpretStatusField(std::string_view field) override;
+  void InterpretStatusField(std::string_view field) override { status_.InterpretStatusField(field); }
   void AppendHistory(std::string_view block) override { history_.Append(block); }
   void WriteMainWindow(std::string_view block) override { writer_.WriteWindow(block, kMainWindow); }
   void AppendLog(std::string_view entry) override { log_.AppendLog(entry); }
@@ -166,6 +168,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   SendQueue queue_;
   TriggerSet normalTriggers_;
   TriggerSet globalTriggers_;
+  StatusModel status_;
   ReceivePipeline pipeline_;
 };
 

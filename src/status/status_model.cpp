@@ -1,0 +1,57 @@
+#include "status/status_model.h"
+
+#include <algorithm>
+
+#include "core/numeric_value.h"
+
+namespace bw {
+
+std::int32_t StatusModel::Number(int k) const { return ToInt32(NumericValue(Value(k))); }
+
+void StatusModel::InterpretStatusField(std::string_view field) {
+  message_.assign("Interpreting ");
+  message_.append(field);
+  trace_(message_);
+
+  const std::int32_t code = ToInt32(NumericValue(field));
+  if (code != 1 && code != 2) {
+    trace_("Which i know nothing ...");
+    return;
+  }
+  // The code is one character and its separator another, whatever they are.
+  const std::string_view rest = field.substr(std::min<std::size_t>(2, field.size()));
+  const std::int32_t index = ToInt32(NumericValue(rest));
+  const auto comma = rest.find(',');
+  const std::string_view value = comma == std::string_view::npos ? rest : rest.substr(comma + 1);
+  // An index that names no slot of its set is ignored without a word.
+  if (code == 1) {
+    if (index >= 0 && index < kValueCount) SetValue(index, value);
+  } else {
+    if (index >= 0 && index < kTextCount) SetText(index, value);
+  }
+}
+
+void StatusModel::SetValue(int k, std::string_view text) {
+  std::string& slot = values_.at(static_cast<std::size_t>(k));
+  if (slot == text) return;
+  slot.assign(text);
+  for (StatusModelObserver* observer : observers_) observer->OnValueChanged(k);
+}
+
+void StatusModel::SetText(int k, std::string_view text) {
+  std::string& slot = texts_.at(static_cast<std::size_t>(k));
+  if (slot == text) return;
+  slot.assign(text);
+  for (StatusModelObserver* observer : observers_) observer->OnTextChanged(k);
+}
+
+void StatusModel::Clear() {
+  for (int k = 0; k < kValueCount; ++k) SetValue(k, {});
+  for (int k = 0; k < kTextCount; ++k) SetText(k, {});
+}
+
+void StatusModel::RemoveObserver(StatusModelObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+}  // namespace bw
