@@ -16,6 +16,7 @@ class QTabWidget;
 namespace bw {
 
 class RichTextView;
+class StatusPanel;
 
 // The main window: every control of the client, each named after its role, and the Qt side
 // of the user-interface port. It owns the Client and the real ports and forwards every click,
@@ -90,6 +91,7 @@ class MainForm : public QMainWindow,
   QPushButton* disconnect_ = nullptr;
   QLineEdit* input_ = nullptr;
   QTabWidget* tab1_ = nullptr;
+  StatusPanel* statusPanel_ = nullptr;
 };
 
 }  // namespace bw
