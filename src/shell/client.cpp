@@ -47,7 +47,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
       statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
       queue_([this](std::string_view m) { trace_(m); }),
-      status_([this](std::string_view m) { trace_(m); }),
+      status_([this](std::string_view m) { trace_(m); }, [this] { return trace_.enabled(); }),
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
 
 Client::~Client() = default;

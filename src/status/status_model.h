@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,10 @@ class StatusModel {
   static constexpr int kValueCount = 57;
   static constexpr int kTextCount = 5;
 
-  explicit StatusModel(TraceFn trace) : trace_(std::move(trace)) {}
+  // `tracing` says whether the trace shows anything now; a field's trace line is built only
+  // then, as a server may send a score of fields with every prompt. Without it, always.
+  explicit StatusModel(TraceFn trace, std::function<bool()> tracing = nullptr)
+      : trace_(std::move(trace)), tracing_(std::move(tracing)) {}
 
   // One field of a status block, without its ending byte: code, one separator character,
   // index, "," and the value, taken verbatim ("1,8,250" sets value slot 8 to "250").
@@ -51,6 +55,7 @@ class StatusModel {
   std::array<std::string, kTextCount> texts_;
   std::vector<StatusModelObserver*> observers_;
   TraceFn trace_;
+  std::function<bool()> tracing_;
   std::string message_;  // reused for the trace line of each field
 };
 

@@ -51,6 +51,7 @@ TEST(StatusModelTest, InterpretsEachShapeOfField) {
       {"only the code empties slot 0", {"1,0,x", "1"}, {"v0=x", "v0="}, {}},
       {"indices past either set, or negative", {"1,57,x", "1,99,x", "2,5,x", "1,-1,x", "2,-1,x"}, {}, {}},
       {"last value slot and last text slot", {"1,56,a", "2,4,b"}, {"v56=a", "t4=b"}, {}},
+      {"numbers in the general form", {"1,8e0,x", "1,1 2,y", "2.4,1,z", " 1,8,250"}, {"v8=x", "v12=y", "t4=1,z", "v0=8,250"}, {}},
       {"unknown code", {"12,3,x"}, {}, {"Which i know nothing ..."}},
       {"empty field", {""}, {}, {"Which i know nothing ..."}},
       {"not a number", {"hp 10"}, {}, {"Which i know nothing ..."}},
