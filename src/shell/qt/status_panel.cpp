@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <string>
@@ -47,9 +48,13 @@ void SetColor(QWidget* widget, QPalette::ColorRole role, Rgb color) {
   widget->setPalette(pal);
 }
 
-// The nearest sans-serif at 8 points: the captions fit their design widths.
+// The nearest sans-serif at 8 points: the narrow ones first, so the captions fit their
+// design widths.
+// Each label is given it itself: the tab pages are built before they join the window and
+// would otherwise keep the application's font.
 QFont PanelFont() {
-  QFont font("Sans Serif");
+  QFont font;
+  font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans", "Nimbus Sans", "Helvetica"});
   font.setStyleHint(QFont::SansSerif);
   font.setPointSize(8);
   return font;
@@ -69,11 +74,13 @@ class StatusFrame : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    for (QLabel* label : backed_) {
-      if (label->isVisibleTo(this)) painter.fillRect(label->geometry(), label->palette().color(QPalette::Window));
+    {
+      QPainter painter(this);
+      for (QLabel* label : backed_) {
+        if (label->isVisibleTo(this)) painter.fillRect(label->geometry(), label->palette().color(QPalette::Window));
+      }
     }
+    QFrame::paintEvent(event);  // the border over the backgrounds that reach it
   }
 
  private:
@@ -86,6 +93,8 @@ StatusPanel::StatusPanel(StatusModel& model, QWidget* parent) : QObject(parent),
   infoTabs_ = new QTabWidget(parent);
   infoTabs_->setObjectName("InfoTabs");
   infoTabs_->setFont(PanelFont());
+  // Four tabs in the column's width, where the style's own padding would leave room for two.
+  infoTabs_->tabBar()->setStyleSheet("QTabBar::tab { padding: 2px 5px; }");
   infoTabs_->addTab(BuildLife(), "Life");
   infoTabs_->addTab(BuildGen(), "Gen");
   infoTabs_->addTab(BuildOther(), "Other");
@@ -232,6 +241,7 @@ QWidget* StatusPanel::BuildDbg() {
   for (int k : {25, 21, 20}) info1_[static_cast<std::size_t>(k)]->hide();
   label9_ = new QLabel(f);
   label9_->setObjectName("Label9");
+  label9_->setFont(PanelFont());
   label9_->setTextFormat(Qt::PlainText);
   PlaceInTwips(label9_, 120, 3600, 1215, kRowHeight);
   // Shown by the layout's own switch; hidden from the start.
@@ -242,6 +252,7 @@ QWidget* StatusPanel::BuildDbg() {
 void StatusPanel::AddCaption(StatusFrame* frame, const char* text, Spot spot) {
   auto* label = new QLabel(text, frame);
   label->setObjectName(QString("Label5_%1").arg(captionCount_++));
+  label->setFont(PanelFont());
   SetColor(label, QPalette::WindowText, kCaptionGrey);
   PlaceInTwips(label, spot.left, spot.top, spot.width, kRowHeight);
 }
@@ -249,6 +260,7 @@ void StatusPanel::AddCaption(StatusFrame* frame, const char* text, Spot spot) {
 void StatusPanel::AddValue(StatusFrame* frame, int k, Spot spot, Rgb color) {
   auto* label = new QLabel(frame);
   label->setObjectName(QString("Info1_%1").arg(k));
+  label->setFont(PanelFont());
   // Server text is shown as it is, never read as markup.
   label->setTextFormat(Qt::PlainText);
   label->setMouseTracking(true);
@@ -264,6 +276,7 @@ void StatusPanel::AddValue(StatusFrame* frame, int k, Spot spot, Rgb color) {
 void StatusPanel::AddText(StatusFrame* frame, int k, Spot spot, Rgb color) {
   auto* label = new QLabel(frame);
   label->setObjectName(QString("Info2_%1").arg(k));
+  label->setFont(PanelFont());
   label->setTextFormat(Qt::PlainText);
   SetColor(label, QPalette::WindowText, color);
   PlaceInTwips(label, spot.left, spot.top, spot.width, kRowHeight);
@@ -273,6 +286,7 @@ void StatusPanel::AddText(StatusFrame* frame, int k, Spot spot, Rgb color) {
 void StatusPanel::AddDerived(StatusFrame* frame, int k, Spot spot, Rgb color) {
   auto* label = new QLabel(frame);
   label->setObjectName(QString("XInfo_%1").arg(k));
+  label->setFont(PanelFont());
   label->setTextFormat(Qt::PlainText);
   SetColor(label, QPalette::WindowText, color);
   PlaceInTwips(label, spot.left, spot.top, spot.width, kRowHeight);
@@ -288,6 +302,7 @@ void StatusPanel::AddGauge(StatusFrame* frame, int g, int left, int top, int hei
   const int frameWidth = frame == box_ ? kBoxWidth : kFrameWidth;
   gaugeRoom_[static_cast<std::size_t>(g)] = frameWidth - left;
   PlaceInTwips(gauge, left, top, 0, height);
+  gauge->lower();  // under every label of its frame, captions a gauge may reach included
   SetColor(gauge, QPalette::Window, GaugeOf(model_, g).color);
   gauges_[static_cast<std::size_t>(g)] = gauge;
 }
