@@ -170,6 +170,17 @@ class StatusPanelTest : public QObject {
     QCOMPARE(Background(gauge0), QColor(192, 192, 0));
   }
 
+  // Fields of one turn of the event loop reach the widgets together, once, after it.
+  void changesShowOncePerTurn() {
+    auto* hp = Find<QLabel>("Info1_8");
+    for (const char* field : {"1,7,100", "1,8,10", "1,8,20", "1,8,50"}) client().status().InterpretStatusField(field);
+    QCOMPARE(hp->text(), QString());
+    QCOMPARE(Find<QWidget>("ShapeParam_0")->width(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(hp->text(), QString("50"));
+    QCOMPARE(Find<QWidget>("ShapeParam_0")->width(), Px(300));
+  }
+
   // A burst cut into two receipts at many places ends with the panel as if it came whole.
   void burstSplitAcrossReceipts_data() {
     QTest::addColumn<QByteArray>("cutAfter");  // the first receipt ends after this text
