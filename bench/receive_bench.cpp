@@ -107,3 +107,112 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+// The same flood from a server that sends a status block of 20 fields after every prompt:
+// the prompt's own hit points, mana and moves, maxima, gold, gauges and words, most of them
+// the same as last time, as such servers do.
+namespace {
+
+std::string StatusBlockAfterPrompt(std::string_view prompt, std::size_t n) {
+  int numbers[3] = {0, 0, 0};
+  int found = 0;
+  for (std::size_t i = 0; i < prompt.size() && found < 3;) {
+    if (prompt[i] < '0' || prompt[i] > '9') {
+      ++i;
+      continue;
+    }
+    int value = 0;
+    while (i < prompt.size() && prompt[i] >= '0' && prompt[i] <= '9') value = value * 10 + (prompt[i++] - '0');
+    numbers[found++] = value;
+  }
+  const auto field = [](int code, int index, const std::string& value) {
+    return std::to_string(code) + "," + std::to_string(index) + "," + value + "\x19";
+  };
+  const auto num = [](std::size_t v) { return std::to_string(v); };
+  std::string block = "\x18";
+  block += field(1, 8, num(static_cast<std::size_t>(numbers[0])));
+  block += field(1, 7, "500");
+  block += field(1, 10, num(static_cast<std::size_t>(numbers[1])));
+  block += field(1, 9, "300");
+  block += field(1, 12, num(static_cast<std::size_t>(numbers[1] / 2)));
+  block += field(1, 11, "150");
+  block += field(1, 14, "0");
+  block += field(1, 13, "0");
+  block += field(1, 16, num(static_cast<std::size_t>(numbers[2])));
+  block += field(1, 15, "150");
+  block += field(1, 17, num(n * 13 % 100000));
+  block += field(1, 19, "Level 12");
+  block += field(1, 20, num(n % 100));
+  block += field(1, 21, num(n * 3 % 101));
+  block += field(1, 48, num(n / 50 % 40));
+  block += field(1, 49, num(n / 70 % 30));
+  block += field(1, 52, n % 5 == 0 ? "9" : "11");
+  block += field(1, 53, n % 5 == 0 ? "9" : "11");
+  block += field(2, 0, "You are standing.");
+  block += field(2, 2, "Aldric the Brave");
+  block += "\x1A";
+  return block;
+}
+
+const std::string& StatusCorpus() {
+  static const std::string corpus = [] {
+    std::string out;
+    out.reserve(gCorpus.size() + gCorpus.size() / 6);
+    const std::string_view all(gCorpus);
+    std::size_t pos = 0;
+    for (std::size_t n = 0;; ++n) {
+      const auto ga = all.find("\xFF\xF9", pos);
+      if (ga == std::string_view::npos) break;
+      const auto lineStart = all.rfind('\n', ga);
+      const std::size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+      out.append(all, pos, ga + 2 - pos);
+      out += StatusBlockAfterPrompt(all.substr(from, ga - from), n);
+      pos = ga + 2;
+    }
+    out.append(all, pos);
+    return out;
+  }();
+  return corpus;
+}
+
+void BM_ReceiveStatusCorpus(benchmark::State& state) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::string& corpus = StatusCorpus();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bw::testing::TempDir dir;
+    bw::testing::FakeSocket socket;
+    bw::testing::FakeUi ui;
+    bw::testing::FakeClock clock;
+    bw::testing::FakeRandom random;
+    bw::testing::FakePause pause;
+    bw::ClientOptions options;
+    options.programDir = dir.path() / "home";
+    // Set up as the plain run is, so the two figures differ only by the status blocks.
+    WriteTriggers(options.programDir, 0);
+    bw::Client client(bw::ClientPorts{socket, ui, clock, random, pause}, options);
+    client.Start();
+    client.connectionBar().TypeSite("127.0.0.1");
+    client.OnConnectClicked();
+    socket.state = bw::kSocketConnected;
+    client.OnConnected();
+    state.ResumeTiming();
+
+    for (std::size_t pos = 0; pos < corpus.size(); pos += kBlock) {
+      socket.incoming.assign(corpus, pos, kBlock);
+      client.OnDataArrival();
+    }
+    benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
+    benchmark::DoNotOptimize(client.status().Value(8).size());
+
+    state.PauseTiming();
+    client.Terminate();
+    state.ResumeTiming();
+  }
+  // Counted over the plain corpus's bytes, so the figure compares with the plain run's.
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
+  state.counters["status_bytes"] = static_cast<double>(corpus.size() - gCorpus.size());
+}
+BENCHMARK(BM_ReceiveStatusCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

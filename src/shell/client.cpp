@@ -50,6 +50,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
       statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
       queue_([this](std::string_view m) { trace_(m); }),
+      status_([this](std::string_view m) { trace_(m); }, [this] { return trace_.enabled(); }),
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText),
       triggerEditor_(options_.programDir, UserPrompts(), [this] { ReloadTriggers(); }, [this](std::string_view m) { trace_(m); }),
       macroEditor_(options_.programDir / "macros", commands_.macroOverrideDir, UserPrompts(),
@@ -80,6 +81,7 @@ void Client::Start() {
   writer_.ResetStates();
   ReloadTriggers();
   flags_.Reset();
+  status_.Clear();
   logDate = ports_.clock.Today();
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
@@ -193,8 +195,6 @@ void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
   pipeline_.OnReceived(ports_.socket.TakeReceived(), ports_.clock.SecondsSinceMidnight());
 }
-
-void Client::InterpretStatusField(std::string_view field) { trace_("Interpreting " + std::string(field)); }
 
 void Client::ReloadTriggers() {
   variables_.Clear();

@@ -28,6 +28,7 @@
 #include "sites/site_options.h"
 #include "sites/site_record.h"
 #include "trigger/trigger_editor.h"
+#include "status/status_model.h"
 #include "trigger/trigger_set.h"
 
 namespace bw {
@@ -130,6 +131,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   CommandRunner& commands() { return commands_; }
   TriggerEditor& triggerEditor() { return triggerEditor_; }
   MacroEditor& macroEditor() { return macroEditor_; }
+  StatusModel& status() { return status_; }
   const ReceivePipeline& pipeline() const { return pipeline_; }
   const std::filesystem::path& programDir() const { return options_.programDir; }
   std::filesystem::path ShowRequestPath() const { return options_.programDir / "show.txt"; }
@@ -143,7 +145,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
  private:
   // ReceiveSink
-  void InterpretStatusField(std::string_view field) override;
+  void InterpretStatusField(std::string_view field) override { status_.InterpretStatusField(field); }
   void AppendHistory(std::string_view block) override { history_.Append(block); }
   void WriteMainWindow(std::string_view block, bool fromServer) override {
     if (fromServer) writer_.WriteReceived(block);
@@ -187,6 +189,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   SendQueue queue_;
   TriggerSet normalTriggers_;
   TriggerSet globalTriggers_;
+  StatusModel status_;
   ReceivePipeline pipeline_;
   TriggerEditor triggerEditor_;
   MacroEditor macroEditor_;

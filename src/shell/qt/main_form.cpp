@@ -27,6 +27,7 @@
 #include "shell/qt/history_page.h"
 #include "shell/qt/rich_text_view.h"
 #include "shell/qt/trigger_editor_page.h"
+#include "shell/qt/status_panel.h"
 #include "sites/site_file.h"
 #include "shell/qt/twips.h"
 
@@ -167,21 +168,9 @@ void MainForm::BuildLeftColumn(QWidget* central) {
   Place(disconnect_, 240, 1440, 1575, 255);
   connect(disconnect_, &QPushButton::clicked, this, [this] { Guarded("CMD_DISCONNECT", [this] { client_->OnDisconnectClicked(); }); });
 
-  auto* frame3 = new QFrame(central);
-  frame3->setObjectName("Frame3");
-  frame3->setFrameShape(QFrame::Box);
-  Place(frame3, 120, 1680, 1815, 1335);
-
-  auto* infoTabs = new QTabWidget(central);
-  infoTabs->setObjectName("InfoTabs");
-  Place(infoTabs, 0, kOuterHeight - 5040, 2025, 4575);
-  for (const auto& [caption, name] : {std::pair{"Life", "Frame2"}, {"Gen", "Frame4"}, {"Other", "Frame5"}, {"Dbg", "FRM_DBG"}}) {
-    auto* page = new QFrame;
-    page->setObjectName(name);
-    infoTabs->addTab(page, caption);
-  }
-  infoTabs->setTabVisible(3, false);
-  infoTabs->setCurrentIndex(0);
+  statusPanel_ = new StatusPanel(client_->status(), central);
+  Place(statusPanel_->statusBox(), 120, 1680, 1815, 1335);
+  Place(statusPanel_->infoTabs(), 0, kOuterHeight - 5040, 2025, 4575);
 }
 
 RichTextView* MainForm::AddWindowView(int number, const char* name, QWidget* parent) {

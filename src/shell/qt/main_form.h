@@ -21,6 +21,7 @@ class FlagsForm;
 class MacroEditorPage;
 class RichTextView;
 class TriggerEditorPage;
+class StatusPanel;
 
 // The main window: every control of the client, each named after its role, and the Qt side
 // of the user-interface port. It owns the Client and the real ports and forwards every click,
@@ -104,6 +105,7 @@ class MainForm : public QMainWindow,
   MacroEditorPage* macroPage_ = nullptr;
   FlagsForm* flagsForm_ = nullptr;
   Bulk* bulk_ = nullptr;
+  StatusPanel* statusPanel_ = nullptr;
 };
 
 }  // namespace bw
