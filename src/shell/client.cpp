@@ -109,6 +109,13 @@ void Client::OnConnectClicked() {
   if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
 }
 
+void Client::ConnectTo(const std::string& host, std::uint16_t port) {
+  currentSite = SiteRecord{};
+  bar_.SetSelected(-1);
+  bar_.SetTexts(host, std::to_string(port), bar_.sport());
+  OnConnectClicked();
+}
+
 void Client::OnDisconnectClicked() {
   ports_.socket.Close();
   log_.CloseLog();

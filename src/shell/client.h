@@ -64,6 +64,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   // Buttons and switches.
   void OnConnectClicked();
+  // An address from outside (the command line): fills the connection bar with it and connects
+  // as "C&onnect" does. No saved site is chosen, so no site's init string goes to it.
+  void ConnectTo(const std::string& host, std::uint16_t port);
   void OnDisconnectClicked();
   void OnDebugToggled(bool on) { trace_.SetEnabled(on); }
   void OnGraphicsToggled(bool on) { graphicsMode = on; }
