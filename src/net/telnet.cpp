@@ -94,7 +94,10 @@ TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
   const int option = At(text, 2);
   TelnetEffect effect = TelnetEffect::kNone;
   switch (command) {
-    case kWill: trace(" WILL ;"); break;
+    case kWill:
+      trace(" WILL ;");
+      if (option == kOptionEcho) effect = TelnetEffect::kServerEchoes;
+      break;
     case kWont:
       trace(" WONT ;");
       if (option == kOptionEcho) effect = TelnetEffect::kInkOn;

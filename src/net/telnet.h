@@ -21,6 +21,7 @@ enum class TelnetEffect {
   kNone,
   kInkOn,              // WONT ECHO: the window being written shows text again
   kSendTerminalType,   // DO TERMINAL-TYPE: send kTerminalTypeAnswer
+  kServerEchoes,       // WILL ECHO: the server shows what is typed itself, as for a password
 };
 
 struct TelnetResult {

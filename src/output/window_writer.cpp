@@ -97,7 +97,11 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held) {
       break;
     }
     rest.remove_prefix(command.length);
-    if (command.effect == TelnetEffect::kInkOn) state.ink = true;
+    if (command.effect == TelnetEffect::kInkOn) {
+      state.ink = true;
+      state.serverEchoes = false;
+    }
+    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
     if (command.effect == TelnetEffect::kSendTerminalType) send_(std::string(kTerminalTypeAnswer));
   }
   Trim(w);

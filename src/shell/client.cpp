@@ -47,6 +47,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
       statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
       queue_([this](std::string_view m) { trace_(m); }),
+      inputHistory_([this](std::string_view m) { trace_(m); }),
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
 
 Client::~Client() = default;
@@ -65,11 +66,13 @@ void Client::Start() {
   bar_.SetTexts(options_.defaultHost, "23", "5023");
   LoadSitesIntoSelector();
   SetButtonsIdle();
+  inputHistory_.Load(InputHistoryPath());
 }
 
 void Client::Unload() { ports_.socket.Close(); }
 
 void Client::Terminate() {
+  inputHistory_.Save(InputHistoryPath());
   log_.CloseLog();
   ports_.socket.Close();
 }
@@ -126,6 +129,7 @@ void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
+  windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
   if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
@@ -169,6 +173,11 @@ void Client::FireNormalTriggers(std::string_view line) {
 }
 
 void Client::OnInputEnter(std::string text) {
+  // While the main window shows nothing of what is typed, or the server echoes it itself, the
+  // line is a secret such as a password: it is never kept.
+  const WindowState& main = windows_.state[kMainWindow];
+  if (main.ink && !main.serverEchoes) inputHistory_.Add(text);
+  else inputHistory_.EndWalk();
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
   commands_.RunCommandLines(text);
@@ -186,6 +195,7 @@ int Client::OnQueueTick() {
   try {
     if (queue_.Tick([this](std::string& t) { S_SendData(t); }) == SendQueue::TickResult::kEndProgram) {
       log_.CloseLog();  // open files are closed; the closing handlers are skipped
+      inputHistory_.Save(InputHistoryPath());
       ports_.ui.EndProgram();
     }
   } catch (const std::exception& e) {

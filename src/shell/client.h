@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/local_date.h"
+#include "commands/input_history.h"
 #include "commands/send_path.h"
 #include "commands/send_queue.h"
 #include "history/session_history.h"
@@ -87,6 +88,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // Enter in the input line, with the typed text as bytes; Escape.
   void OnInputEnter(std::string text);
   void OnInputEscape();
+  // The lines typed with Enter, for Up and Down; read at start-up, written at the end.
+  InputHistory& inputHistory() { return inputHistory_; }
+  std::filesystem::path InputHistoryPath() const { return options_.programDir / InputHistory::kFileName; }
   // Runs a command text: macro calls, statements and lines for the server.
   void RunCommandLines(std::string_view text) override { commands_.RunCommandLines(text); }
   // Text that then counts as received: window, log, triggers (no status blocks, no history).
@@ -170,6 +174,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   CommandRunner commands_;
   StatementRunner statements_;
   SendQueue queue_;
+  InputHistory inputHistory_;
   TriggerSet normalTriggers_;
   TriggerSet globalTriggers_;
   ReceivePipeline pipeline_;
