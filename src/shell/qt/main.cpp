@@ -8,6 +8,7 @@
 #include "shell/qt/command_line_reader.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/quit_signals.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   if (const char* host = std::getenv("BRACKWATER_DEFAULT_HOST")) options.defaultHost = host;
 
   bw::MainForm form(std::move(options));
+  bw::CloseOnQuitSignals(&form);
   form.show();
   if (!line.host.empty()) {
     bw::Client& client = form.client();
