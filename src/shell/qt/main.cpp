@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Brackwater");
+  // Lets a Wayland desktop find the desktop entry, and with it the icon, for the window.
+  QGuiApplication::setDesktopFileName(BRACKWATER_APP_ID);
   // Read after Qt has taken its own options (-platform, -style ...) out of the list.
   const bw::CommandLine line = bw::ReadCommandLine(QApplication::arguments(), &usage);
   if (line.action != bw::CommandLine::Action::kRun) return Finish(line, usage);
