@@ -26,6 +26,11 @@ desktop=("$prefix"/share/applications/*.desktop)
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
 desktop-file-validate "${desktop[@]}" || fail=1
 grep -qx 'MimeType=x-scheme-handler/telnet;' "${desktop[@]}" || { echo "no telnet handler"; fail=1; }
+# The icon the entry names is installed in the theme once it has been drawn.
+icon=$(sed -n 's/^Icon=//p' "${desktop[@]}")
+if [ -e "@PROJECT_SOURCE_DIR@/data/brackwater.svg" ] && [ ! -e "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ]; then
+  echo "icon $icon not installed"; fail=1
+fi
 appstreamcli validate --no-net "${metainfo[@]}" || fail=1
 grep -q 'release version="@PROJECT_VERSION@"' "${metainfo[@]}" || { echo "metainfo lacks this version"; fail=1; }
 # The man page must render without a warning.
