@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   tinymux
+  dpkg-dev desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -123,6 +123,7 @@ TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
     case kWill:
       trace(" WILL ;");
       if (option == kOptionCharset) effect = TelnetEffect::kCharsetWill;
+      if (option == kOptionEcho) effect = TelnetEffect::kServerEchoes;
       break;
     case kWont:
       trace(" WONT ;");

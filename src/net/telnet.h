@@ -24,6 +24,7 @@ enum class TelnetEffect {
   kCharsetWill,        // WILL CHARSET: the server offers to choose a character set
   kCharsetDo,          // DO CHARSET
   kCharsetRequest,     // SB CHARSET REQUEST ... SE: the server's list of character sets
+  kServerEchoes,       // WILL ECHO: the server shows what is typed itself, as for a password
 };
 
 // The charset option's answers, sent only for a site set to UTF-8.

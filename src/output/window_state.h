@@ -29,6 +29,7 @@ inline constexpr std::array<std::size_t, kWindowCount> kWindowLimits{3500, 5000,
 // never by a typed line's echo.
 struct WindowState : AnsiState {
   bool ink = true;
+  bool serverEchoes = false;  // WILL ECHO seen and not taken back by WONT ECHO: typing is secret
   std::string pending;        // held from the program's own writes
   std::string serverPending;  // held from the server's stream (window 0)
   std::int32_t startPos = 0;

@@ -102,7 +102,11 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, bool 
     }
     const std::string_view bytes = rest.substr(0, command.length);
     rest.remove_prefix(command.length);
-    if (command.effect == TelnetEffect::kInkOn) state.ink = true;
+    if (command.effect == TelnetEffect::kInkOn) {
+      state.ink = true;
+      state.serverEchoes = false;
+    }
+    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
     if (command.effect == TelnetEffect::kSendTerminalType) send_(std::string(kTerminalTypeAnswer));
     if (fromServer && utf8_ && answer_) Negotiate(command, bytes);
   }

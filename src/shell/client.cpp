@@ -50,6 +50,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
       commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
       statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
       queue_([this](std::string_view m) { trace_(m); }),
+      inputHistory_([this](std::string_view m) { trace_(m); }),
       status_([this](std::string_view m) { trace_(m); }, [this] { return trace_.enabled(); }),
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText),
       triggerEditor_(options_.programDir, UserPrompts(), [this] { ReloadTriggers(); }, [this](std::string_view m) { trace_(m); }),
@@ -92,6 +93,7 @@ void Client::Start() {
   triggerEditor_.New();
   macroEditor_.New();
   SetButtonsIdle();
+  inputHistory_.Load(InputHistoryPath());
 }
 
 void Client::Unload() {
@@ -119,6 +121,7 @@ HistoryWindowPort Client::HistoryWindows() {
 }
 
 void Client::Terminate() {
+  inputHistory_.Save(InputHistoryPath());
   log_.CloseLog();
   ports_.socket.Close();
 }
@@ -168,6 +171,13 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   pipeline_.SetUtf8(utf8);
 }
 
+void Client::ConnectTo(const std::string& host, std::uint16_t port) {
+  currentSite = SiteRecord{};
+  bar_.SetSelected(-1);
+  bar_.SetTexts(host, std::to_string(port), bar_.sport());
+  OnConnectClicked();
+}
+
 void Client::OnDisconnectClicked() {
   ports_.socket.Close();
   log_.CloseLog();
@@ -178,6 +188,7 @@ void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
+  windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
   if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
@@ -219,6 +230,11 @@ void Client::FireNormalTriggers(std::string_view line) {
 }
 
 void Client::OnInputEnter(std::string text) {
+  // While the main window shows nothing of what is typed, or the server echoes it itself, the
+  // line is a secret such as a password: it is never kept.
+  const WindowState& main = windows_.state[kMainWindow];
+  if (main.ink && !main.serverEchoes) inputHistory_.Add(text);
+  else inputHistory_.EndWalk();
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
   commands_.RunCommandLines(text);
@@ -238,6 +254,7 @@ int Client::OnQueueTick() {
   try {
     if (queue_.Tick([this](std::string& t) { S_SendData(t); }) == SendQueue::TickResult::kEndProgram) {
       log_.CloseLog();  // open files are closed; the closing handlers are skipped
+      inputHistory_.Save(InputHistoryPath());
       ports_.ui.EndProgram();
     }
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/local_date.h"
+#include "commands/input_history.h"
 #include "commands/send_path.h"
 #include "commands/send_queue.h"
 #include "history/history_viewer.h"
@@ -69,6 +70,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   // Buttons and switches.
   void OnConnectClicked();
+  // An address from outside (the command line): fills the connection bar with it and connects
+  // as "C&onnect" does. No saved site is chosen, so no site's init string goes to it.
+  void ConnectTo(const std::string& host, std::uint16_t port);
   void OnDisconnectClicked();
   void OnDebugToggled(bool on) { trace_.SetEnabled(on); }
   void OnGraphicsToggled(bool on) { graphicsMode = on; }
@@ -95,6 +99,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void OnInputEscape();
   // "&Send" of the bulk dialog, with the dialog's text as bytes.
   void OnBulkSend(std::string text);
+  // The lines typed with Enter, for Up and Down; read at start-up, written at the end.
+  InputHistory& inputHistory() { return inputHistory_; }
+  std::filesystem::path InputHistoryPath() const { return options_.programDir / InputHistory::kFileName; }
   // Runs a command text: macro calls, statements and lines for the server.
   void RunCommandLines(std::string_view text) override { commands_.RunCommandLines(text); }
   // Text that then counts as received: window, log, triggers (no status blocks, no history).
@@ -187,6 +194,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   CommandRunner commands_;
   StatementRunner statements_;
   SendQueue queue_;
+  InputHistory inputHistory_;
   TriggerSet normalTriggers_;
   TriggerSet globalTriggers_;
   StatusModel status_;

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/command_line.h"
 #include "shell/program_dir.h"
+#include "shell/qt/command_line_reader.h"
+#include "shell/qt/guarded.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/program_icon.h"
+#include "shell/qt/quit_signals.h"
 
 namespace {
 
@@ -17,19 +21,47 @@ bool HaveDisplay() {
   return false;
 }
 
+// --help, --version and a wrong argument end the program here, before any window.
+int Finish(const bw::CommandLine& line, const QString& usage) {
+  switch (line.action) {
+    case bw::CommandLine::Action::kHelp:
+      std::fputs(usage.toLocal8Bit().constData(), stdout);
+      return 0;
+    case bw::CommandLine::Action::kVersion:
+      std::printf("%s\n", bw::VersionLine().c_str());
+      return 0;
+    case bw::CommandLine::Action::kError:
+      std::fprintf(stderr, "brackwater: %s (see brackwater --help)\n", line.error.c_str());
+      return 2;
+    case bw::CommandLine::Action::kRun:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  QString usage;
   if (!HaveDisplay()) {
+    // Without a display only the arguments that need no window can be answered.
+    QCoreApplication core(argc, argv);
+    const bw::CommandLine line = bw::ReadCommandLine(QCoreApplication::arguments(), &usage);
+    if (line.action != bw::CommandLine::Action::kRun) return Finish(line, usage);
     std::fprintf(stderr, "brackwater: no display to open a window on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n");
     return 1;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName("Brackwater");
   QApplication::setWindowIcon(bw::ProgramIcon());
+  // Lets a Wayland desktop find the desktop entry, and with it the icon, for the window.
+  QGuiApplication::setDesktopFileName(BRACKWATER_APP_ID);
+  // Read after Qt has taken its own options (-platform, -style ...) out of the list.
+  const bw::CommandLine line = bw::ReadCommandLine(QApplication::arguments(), &usage);
+  if (line.action != bw::CommandLine::Action::kRun) return Finish(line, usage);
 
   bw::ClientOptions options;
-  options.programDir = bw::ResolveProgramDir(bw::ProcessEnvironment());
+  options.programDir = bw::ProgramDirFor(line, bw::ProcessEnvironment());
   std::string error;
   if (!bw::InstallProgramDir(options.programDir, &error)) {
     std::fprintf(stderr, "brackwater: cannot create the program directory %s\n", error.c_str());
@@ -42,6 +74,12 @@ int main(int argc, char** argv) {
   if (const char* host = std::getenv("BRACKWATER_DEFAULT_HOST")) options.defaultHost = host;
 
   bw::MainForm form(std::move(options));
+  bw::CloseOnQuitSignals(&form);
   form.show();
+  if (!line.host.empty()) {
+    bw::Client& client = form.client();
+    bw::RunGuarded("Command line", [&client](const std::string& m) { client.DebugTrace(m); },
+                   [&] { client.ConnectTo(line.host, line.port); });
+  }
   return app.exec();
 }

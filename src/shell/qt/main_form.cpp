@@ -367,7 +367,23 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     Guarded("Text1", [this] { client_->OnInputEscape(); });
   }
+  if (watched == input_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      RecallInput(key == Qt::Key_Up);
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);  // the key goes on to the box
+}
+
+// Up and Down walk through the lines typed before.
+void MainForm::RecallInput(bool older) {
+  Guarded("Text1", [this, older] {
+    auto& history = client_->inputHistory();
+    const auto line = older ? history.Older(Bytes(input_->text())) : history.Newer();
+    if (line) input_->setText(Shown(*line));
+  });
 }
 
 void MainForm::OnWindowLabelChanged(int k) {

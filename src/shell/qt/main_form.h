@@ -79,6 +79,7 @@ class MainForm : public QMainWindow,
   QWidget* BuildSystemTab();
   void OpenSiteManager();
   void OpenBulk();
+  void RecallInput(bool older);
   RichTextView* AddWindowView(int number, const char* name, QWidget* parent);
   // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
   template <typename F>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/program_dir.h"
+
+namespace bw {
+
+// What the option parser found on the command line, before anything is decided.
+struct CommandLineArgs {
+  std::vector<std::string> positional;
+  std::optional<std::string> home;          // --home DIR
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> unknownOptions;  // as written, without their dashes
+  std::string syntaxError;                  // any other complaint of the parser (a missing value)
+};
+
+// What the program does with its command line.
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kError };
+  Action action = Action::kRun;
+  std::optional<std::filesystem::path> home;
+  std::string host;         // empty: start without connecting
+  std::uint16_t port = 0;   // set with the host
+  std::string error;        // one line for kError
+};
+
+inline constexpr std::uint16_t kDefaultTelnetPort = 23;
+
+// `brackwater [--home DIR] [telnet://HOST[:PORT][/] | HOST [PORT]]`. An IPv6 address is
+// written in brackets ("[::1]"); the host passed on has none.
+CommandLine DecideCommandLine(const CommandLineArgs& args);
+
+// --home ahead of the environment's choice.
+std::filesystem::path ProgramDirFor(const CommandLine& line, const EnvLookup& env);
+
+// "Brackwater 2.1.293"
+std::string VersionLine();
+
+}  // namespace bw

@@ -1,0 +1,39 @@
+#include "shell/qt/command_line_reader.h"
+
+#include <QCommandLineParser>
+
+#include "core/charset.h"
+
+namespace bw {
+namespace {
+
+std::string Bytes(const QString& text) { return EncodeCp1252(text.toStdU32String()); }
+
+}  // namespace
+
+CommandLine ReadCommandLine(const QStringList& arguments, QString* usage) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Client for text-based multi-user games (MUDs).");
+  const QCommandLineOption home("home", "Use DIR as the program directory, ahead of $BRACKWATER_HOME.", "DIR");
+  const QCommandLineOption help({"h", "help"}, "Print this usage and exit.");
+  const QCommandLineOption version({"v", "version"}, "Print the version and exit.");
+  parser.addOption(home);
+  parser.addOption(help);
+  parser.addOption(version);
+  parser.addPositionalArgument("address",
+                               "telnet://HOST[:PORT], or HOST [PORT]: connect there after start-up (port 23 when none is given).",
+                               "[telnet://HOST[:PORT] | HOST [PORT]]");
+  const bool parsed = parser.parse(arguments);
+
+  CommandLineArgs args;
+  for (const QString& name : parser.unknownOptionNames()) args.unknownOptions.push_back(name.toStdString());
+  if (!parsed && args.unknownOptions.empty()) args.syntaxError = parser.errorText().toStdString();
+  if (parser.isSet(home)) args.home = parser.value(home).toStdString();
+  args.help = parser.isSet(help);
+  args.version = parser.isSet(version);
+  for (const QString& word : parser.positionalArguments()) args.positional.push_back(Bytes(word));
+  if (usage != nullptr) *usage = parser.helpText();
+  return DecideCommandLine(args);
+}
+
+}  // namespace bw

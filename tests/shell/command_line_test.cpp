@@ -1,0 +1,98 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace bw {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Case {
+  const char* what;
+  CommandLineArgs args;
+  Action action;
+  std::string host;
+  std::uint16_t port;
+  std::string error;  // for kError
+};
+
+CommandLineArgs Positional(std::vector<std::string> words) {
+  CommandLineArgs args;
+  args.positional = std::move(words);
+  return args;
+}
+
+TEST(CommandLine, ArgumentsGiveTheirDecision) {
+  CommandLineArgs home = Positional({"mud.example.org"});
+  home.home = "/tmp/bw";
+  CommandLineArgs emptyHome;
+  emptyHome.home = "";
+  CommandLineArgs unknown = Positional({"mud.example.org"});
+  unknown.unknownOptions = {"frobnicate"};
+  CommandLineArgs unknownShort;
+  unknownShort.unknownOptions = {"x"};
+  CommandLineArgs missingValue;
+  missingValue.syntaxError = "Missing value after '--home'.";
+  CommandLineArgs help = Positional({"mud.example.org", "99999"});
+  help.help = true;
+  CommandLineArgs version;
+  version.version = true;
+
+  const Case cases[] = {
+      {"no argument", {}, Action::kRun, "", 0, ""},
+      {"host", Positional({"mud.example.org"}), Action::kRun, "mud.example.org", 23, ""},
+      {"host and port", Positional({"127.0.0.1", "4201"}), Action::kRun, "127.0.0.1", 4201, ""},
+      {"telnet URL", Positional({"telnet://mud.example.org"}), Action::kRun, "mud.example.org", 23, ""},
+      {"telnet URL with port", Positional({"telnet://127.0.0.1:4201"}), Action::kRun, "127.0.0.1", 4201, ""},
+      {"as a browser hands it over", Positional({"TELNET://Mud.Example.org:4000/"}), Action::kRun, "Mud.Example.org", 4000, ""},
+      {"IPv6 URL", Positional({"telnet://[::1]:4000"}), Action::kRun, "::1", 4000, ""},
+      {"IPv6 URL without port", Positional({"telnet://[fe80::1]"}), Action::kRun, "fe80::1", 23, ""},
+      {"IPv6 host and port", Positional({"[::1]", "7"}), Action::kRun, "::1", 7, ""},
+      {"--home", home, Action::kRun, "mud.example.org", 23, ""},
+      {"help wins over a bad port", help, Action::kHelp, "", 0, ""},
+      {"version", version, Action::kVersion, "", 0, ""},
+      {"port out of range", Positional({"h", "65536"}), Action::kError, "", 0,
+       "the port \"65536\" is not a whole number in 1..65535"},
+      {"port zero", Positional({"telnet://h:0"}), Action::kError, "", 0, "the port \"0\" is not a whole number in 1..65535"},
+      {"port not a number", Positional({"h", "23x"}), Action::kError, "", 0, "the port \"23x\" is not a whole number in 1..65535"},
+      {"colon without port", Positional({"telnet://h:"}), Action::kError, "", 0, "\"telnet://h:\" has a colon but no port"},
+      {"unknown option", unknown, Action::kError, "", 0, "unknown option --frobnicate"},
+      {"unknown short option", unknownShort, Action::kError, "", 0, "unknown option -x"},
+      {"option without its value", missingValue, Action::kError, "", 0, "Missing value after '--home'."},
+      {"empty --home", emptyHome, Action::kError, "", 0, "--home needs a directory"},
+      {"too many arguments", Positional({"h", "23", "x"}), Action::kError, "", 0,
+       "too many arguments: give HOST [PORT] or one telnet://HOST[:PORT]"},
+      {"URL and a port", Positional({"telnet://h", "23"}), Action::kError, "", 0,
+       "a telnet:// address carries its port after a colon, not as a second argument"},
+      {"empty host", Positional({""}), Action::kError, "", 0, "the host name is empty"},
+      {"empty URL host", Positional({"telnet://:23"}), Action::kError, "", 0, "the host name is empty"},
+      {"host with a blank", Positional({"mud example"}), Action::kError, "", 0, "\"mud example\" is not a host name"},
+      {"host:port without the scheme", Positional({"mud.org:4000"}), Action::kError, "", 0, "\"mud.org:4000\" is not a host name"},
+      {"user in URL", Positional({"telnet://me:secret@h"}), Action::kError, "", 0,
+       "\"telnet://me:secret@h\": a user name in the address is not supported"},
+      {"path in URL", Positional({"telnet://h/x"}), Action::kError, "", 0, "\"telnet://h/x\" is not a telnet://HOST[:PORT] address"},
+      {"unclosed bracket", Positional({"telnet://[::1:23"}), Action::kError, "", 0, "\"[::1\" is not an IPv6 address"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandLine line = DecideCommandLine(c.args);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.host, c.host);
+    EXPECT_EQ(line.port, c.port);
+    EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLine, HomeOptionComesBeforeTheEnvironment) {
+  const EnvLookup env = [](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "BRACKWATER_HOME") return "/from/env";
+    return std::nullopt;
+  };
+  CommandLineArgs args;
+  args.home = "/from/option";
+  EXPECT_EQ(ProgramDirFor(DecideCommandLine(args), env), std::filesystem::path("/from/option"));
+  EXPECT_EQ(ProgramDirFor(DecideCommandLine({}), env), std::filesystem::path("/from/env"));
+}
+
+}  // namespace
+}  // namespace bw
