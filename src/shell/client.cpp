@@ -77,13 +77,18 @@ void Client::Start() {
   std::string error;
   if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
 
+  // In this order: later steps read what earlier ones set (the flags dialog shows the reset
+  // flags, the selector's first site fills the bar, the lists read the folders).
   cleanerText = true;
   graphicsMode = true;
   writer_.ResetStates();
+  ports_.ui.ShowFirstTabs();
+  logDate = ports_.clock.Today();
   ReloadTriggers();
+  ports_.ui.CreateBulkDialog();
+  ports_.ui.CreateFlagsDialog();
   flags_.Reset();
   status_.Clear();
-  logDate = ports_.clock.Today();
   ports_.random.Seed(static_cast<std::uint32_t>(std::fmod(ports_.clock.SecondsSinceMidnight() * 1000.0, 4294967296.0)));
   bar_.SetTexts(options_.defaultHost, "23", "5023");
   LoadSitesIntoSelector();

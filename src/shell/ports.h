@@ -24,6 +24,13 @@ class UserInterface {
   virtual void ProcessPendingEvents() = 0;
   // Ends the program at once, without the closing handlers.
   virtual void EndProgram() = 0;
+
+  // Start-up's steps that belong to the window: every tab set shows its first tab; the bulk
+  // dialog and the flags dialog are made, hidden, so that their controls exist before any
+  // macro or button uses them.
+  virtual void ShowFirstTabs() {}
+  virtual void CreateBulkDialog() {}
+  virtual void CreateFlagsDialog() {}
 };
 
 class Clock {

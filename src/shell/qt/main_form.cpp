@@ -99,9 +99,9 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   }
 
   Guarded("Start", [this] { client_->Start(); });
-  // Both dialogs live hidden for the whole run, so their state is there at every opening.
-  bulk_ = new Bulk(this);
-  flagsForm_ = new FlagsForm(client_->flags(), this);
+  // Even when start-up failed half-way, the buttons must find their dialogs.
+  CreateBulkDialog();
+  CreateFlagsDialog();
   triggerPage_->ShowEditor();
   macroPage_->ShowEditor();
   housekeeping_.setObjectName("as_timer");
@@ -278,6 +278,21 @@ QWidget* MainForm::BuildSystemTab() {
     FocusInputLine();
   });
   return page;
+}
+
+void MainForm::ShowFirstTabs() {
+  for (const char* name : {"SSTab1", "SSTab2", "ToolsTabs", "InfoTabs"}) {
+    if (auto* tabs = findChild<QTabWidget*>(name)) tabs->setCurrentIndex(0);
+  }
+}
+
+// Both dialogs live hidden for the whole run, so their state is there at every opening.
+void MainForm::CreateBulkDialog() {
+  if (bulk_ == nullptr) bulk_ = new Bulk(this);
+}
+
+void MainForm::CreateFlagsDialog() {
+  if (flagsForm_ == nullptr) flagsForm_ = new FlagsForm(client_->flags(), this);
 }
 
 void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); }

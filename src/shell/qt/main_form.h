@@ -50,6 +50,9 @@ class MainForm : public QMainWindow,
   bool AskYesNo(const std::string& title, const std::string& text) override;
   void ProcessPendingEvents() override;
   void EndProgram() override;
+  void ShowFirstTabs() override;
+  void CreateBulkDialog() override;
+  void CreateFlagsDialog() override;
 
   // ConnectionBarObserver
   void OnEntriesChanged() override;
