@@ -6,6 +6,8 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -171,6 +173,10 @@ void MainForm::BuildLeftColumn(QWidget* central) {
   statusPanel_ = new StatusPanel(client_->status(), central);
   Place(statusPanel_->statusBox(), 120, 1680, 1815, 1335);
   Place(statusPanel_->infoTabs(), 0, kOuterHeight - 5040, 2025, 4575);
+  infoTabs_ = statusPanel_->infoTabs();
+  infoTabs_->installEventFilter(this);
+  infoTabBar_ = statusPanel_->infoTabs()->tabBar();
+  infoTabBar_->installEventFilter(this);
 }
 
 RichTextView* MainForm::AddWindowView(int number, const char* name, QWidget* parent) {
@@ -248,6 +254,17 @@ void MainForm::BuildPlayGround(QWidget* central) {
   flags->setObjectName("BTN_Flags");
   Place(flags, kPlayWidth - 735, inputTop + 50, 615, 255);
   connect(flags, &QPushButton::clicked, this, [this] { flagsForm_->Open(); });
+  // An invisible hot spot between the two buttons: a double click shows or hides the status
+  // panel's "Dbg" frame.
+  hotSpot_ = new QLabel(play);
+  hotSpot_->setObjectName("Label11");
+  hotSpot_->setAccessibleName("Debug frame switch");
+  Place(hotSpot_, kPlayWidth - 1215, inputTop, 735, 375);
+  hotSpot_->installEventFilter(this);
+}
+
+void MainForm::ToggleDebugFrame() {
+  if (auto* frame = findChild<QWidget*>("FRM_DBG")) frame->setVisible(frame->isHidden());
 }
 
 QWidget* MainForm::BuildSystemTab() {
@@ -336,7 +353,13 @@ void MainForm::OpenSiteManager() {
       dialog.exec();
     }
     client_->OnSiteManagerClosed();
+    FocusInputLine();
   });
+}
+
+QString MainForm::TypedText(const std::string& bytes) const {
+  if (!client_->TypedTextIsUtf8()) return Shown(bytes);
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // What the player typed, as the bytes the site reads: UTF-8 for a site that speaks it.
@@ -350,6 +373,7 @@ std::string MainForm::TypedBytes(const QString& text) const {
 void MainForm::OpenBulk() {
   Guarded("BTN_BULK", [this] {
     bulk_->exec();
+    FocusInputLine();
     if (!bulk_->BulkResult) return;
     client_->OnBulkSend(client_->TypedTextIsUtf8() ? TypedBytes(bulk_->TypedText()) : bulk_->Text());
     bulk_->SetText("");
@@ -378,6 +402,13 @@ void MainForm::OnTextsChanged() {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == hotSpot_ && event->type() == QEvent::MouseButtonDblClick) {
+    ToggleDebugFrame();
+    return true;
+  }
+  // A look at the status panel ends with the typing going on in the input line: a button
+  // released over the status tabs themselves, not over one of their controls.
+  if ((watched == infoTabs_ || watched == infoTabBar_) && event->type() == QEvent::MouseButtonRelease) FocusInputLine();
   if (watched == input_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     Guarded("Text1", [this] { client_->OnInputEscape(); });
@@ -396,8 +427,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
 void MainForm::RecallInput(bool older) {
   Guarded("Text1", [this, older] {
     auto& history = client_->inputHistory();
-    const auto line = older ? history.Older(Bytes(input_->text())) : history.Newer();
-    if (line) input_->setText(Shown(*line));
+    const auto line = older ? history.Older(TypedBytes(input_->text())) : history.Newer();
+    if (line) input_->setText(TypedText(*line));
   });
 }
 
@@ -416,6 +447,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   layout_.Apply(size());
+  FocusInputLine();  // typing starts in the input line
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

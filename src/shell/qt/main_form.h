@@ -10,6 +10,7 @@
 #include "shell/std_ports.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -76,6 +77,8 @@ class MainForm : public QMainWindow,
  private:
   int Px(int twips) const;
   std::string TypedBytes(const QString& text) const;
+  QString TypedText(const std::string& bytes) const;
+  void ToggleDebugFrame();
   void Place(QWidget* widget, int left, int top, int width, int height) const;
   void BuildLeftColumn(QWidget* central);
   void BuildPlayGround(QWidget* central);
@@ -104,6 +107,9 @@ class MainForm : public QMainWindow,
   QPushButton* connect_ = nullptr;
   QPushButton* disconnect_ = nullptr;
   QLineEdit* input_ = nullptr;
+  QLabel* hotSpot_ = nullptr;
+  QWidget* infoTabs_ = nullptr;
+  QWidget* infoTabBar_ = nullptr;
   QTabWidget* tab1_ = nullptr;
   TriggerEditorPage* triggerPage_ = nullptr;
   MacroEditorPage* macroPage_ = nullptr;

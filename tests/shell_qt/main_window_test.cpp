@@ -1,0 +1,81 @@
+// The main window as a whole: its switches, its focus, and how it follows its size.
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "shell/qt/twips.h"
+#include "shell_qt/form_fixture.h"
+
+namespace bw {
+
+class MainWindowTest : public QObject, public testing::FormFixture {
+  Q_OBJECT
+
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = form().findChild<T*>(name);
+    if (widget == nullptr) qFatal("no widget %s", name);
+    return widget;
+  }
+  int Px(int twips) { return TwipsToPixels(&form(), twips); }
+
+ private slots:
+  void init() { Open(); }
+  void cleanup() { Close(); }
+
+  void doubleClickOnTheHotSpotSwitchesTheDebugFrame() {
+    auto* frame = Find<QWidget>("FRM_DBG");
+    auto* hotSpot = Find<QLabel>("Label11");
+    QVERIFY(frame->isHidden());
+    QTest::mouseDClick(hotSpot, Qt::LeftButton);
+    QVERIFY(!frame->isHidden());
+    QTest::mouseDClick(hotSpot, Qt::LeftButton);
+    QVERIFY(frame->isHidden());
+  }
+
+  void releasingOverTheStatusTabsGivesTheInputLineTheFocus() {
+    QVERIFY(QTest::qWaitForWindowActive(&form()));
+    auto* input = Find<QLineEdit>("Text1");
+    QTRY_VERIFY(input->hasFocus());  // after start-up
+    auto* site = Find<QLineEdit>("Site");
+    site->setFocus();
+    QTRY_VERIFY(site->hasFocus());
+    QTabBar* tabs = Find<QTabWidget>("InfoTabs")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTRY_VERIFY(input->hasFocus());
+    QCOMPARE(Find<QTabWidget>("InfoTabs")->currentIndex(), 1);
+  }
+
+  // One step wider and taller: the right pane and the input row follow the edges, the left
+  // column stays where it is.
+  void growingTheWindowStretchesTheRightPane() {
+    auto* play = Find<QWidget>("PlayGround");
+    auto* input = Find<QWidget>("Text1");
+    auto* site = Find<QWidget>("Site");
+    const QRect playBefore = play->geometry(), inputBefore = input->geometry(), siteBefore = site->geometry();
+    QCOMPARE(playBefore.right() + 1, form().width());  // the pane ends at the window's edge
+    form().resize(form().width() + Px(1000), form().height() + Px(1000));
+    QTRY_COMPARE(play->width(), playBefore.width() + Px(1000));
+    QCOMPARE(play->height(), playBefore.height() + Px(1000));
+    QCOMPARE(input->y(), inputBefore.y() + Px(1000));
+    QCOMPARE(input->width(), inputBefore.width() + Px(1000));
+    QCOMPARE(site->geometry(), siteBefore);
+    QVERIFY(Find<QWidget>("InfoTabs")->y() > 0);
+  }
+
+  void aLargeWindowShowsTheMainOutputAcrossTheRightPane() {
+    form().resize(2560, 1440);
+    auto* output = Find<QWidget>("t");
+    auto* play = Find<QWidget>("PlayGround");
+    QTRY_VERIFY(play->width() > 2000);
+    QVERIFY(output->width() > play->width() - Px(400));
+    QVERIFY(output->height() > 1440 - Px(2400));
+  }
+};
+
+}  // namespace bw
+
+QTEST_MAIN(bw::MainWindowTest)
+#include "main_window_test.moc"
