@@ -30,6 +30,8 @@ class AccessibilityTest : public QObject, public testing::FormFixture {
         {"txtMacrosLabel", "Macro name"}, {"txtMacrosCommands", "Macro commands"}, {"Mlist", "Macro files"},
         {"DebugInfo", "Debug"}, {"IG", "Graphics"}, {"CT", "Cleaner Text"}, {"CMD_SaveConnection", "Connections"},
         {"CMD_About", "About"}, {"BTN_BULK", "Bulk"}, {"BTN_Flags", "Flags"}, {"Frame3", "Status box"},
+        {"Info1_8", "Hp current"}, {"Info1_7", "Hp maximum"}, {"Info1_0", "Str"}, {"Info1_31", "Head first"},
+        {"XInfo_0", "Age"}, {"InfoTabs", "Status tabs"},
     };
     for (const auto& [control, name] : rows) QTest::newRow(control) << QString(control) << QString(name);
   }

@@ -101,6 +101,7 @@ StatusPanel::StatusPanel(StatusModel& model, QWidget* parent) : QObject(parent),
   infoTabs_->addTab(BuildOther(), "Other");
   infoTabs_->addTab(BuildDbg(), "Dbg");
   infoTabs_->setCurrentIndex(0);
+  NameForScreenReaders();
 
   model_.AddObserver(this);
   // What the model holds already is shown as if it had just arrived, without highlight.
@@ -139,6 +140,32 @@ void StatusPanel::BuildStatusBox(QWidget* parent) {
   AddDerived(box_, 5, {0, 840, kBoxWidth}, kPaleYellow);
   AddGauge(box_, 5, 0, 1080, kGaugeHeight);
   AddValue(box_, 19, {0, 1080, kBoxWidth}, kPaleYellow);
+}
+
+// A value label is named by the caption beside it and, where a caption has two values, which
+// of the two it is; the labels of the "Dbg" frame by their slot.
+void StatusPanel::NameForScreenReaders() {
+  static const std::pair<int, const char*> kValueNames[] = {
+      {0, "Str"},   {1, "Int"},          {2, "Wis"},          {3, "Dex"},          {4, "Con"},
+      {5, "Cha"},   {6, "Luck"},         {7, "Hp maximum"},   {8, "Hp current"},   {9, "Pow maximum"},
+      {10, "Pow current"},  {11, "Mana maximum"}, {12, "Mana current"}, {13, "Song maximum"},
+      {14, "Song current"}, {15, "Move maximum"}, {16, "Move current"}, {17, "Gold"}, {18, "Bank"},
+      {27, "Weight"}, {30, "Practices"}, {31, "Head first"}, {32, "Head second"}, {33, "Body first"},
+      {34, "Body second"}, {35, "Arms first"}, {36, "Arms second"}, {37, "Hands first"}, {38, "Hands second"},
+      {39, "Legs first"}, {40, "Legs second"}, {41, "Feet first"}, {42, "Feet second"}, {43, "Para"},
+      {44, "Petr"}, {45, "Brea"}, {46, "Spel"}, {47, "Wan"}, {48, "Hun"}, {49, "Thr"}, {50, "Full"},
+      {51, "Drunk"},
+  };
+  for (int k = 0; k < StatusModel::kValueCount; ++k) info1_[static_cast<std::size_t>(k)]->setAccessibleName(QString("Slot %1").arg(k));
+  for (const auto& [k, name] : kValueNames) info1_[static_cast<std::size_t>(k)]->setAccessibleName(name);
+  const char* derived[] = {"Age", "Height", "Alignment", "Role-play", "Position", "Position in the status box"};
+  for (std::size_t i = 0; i < xinfo_.size(); ++i) {
+    if (xinfo_[i] != nullptr && i < std::size(derived)) xinfo_[i]->setAccessibleName(derived[i]);
+  }
+  for (std::size_t i = 0; i < info2_.size(); ++i) {
+    if (info2_[i] != nullptr) info2_[i]->setAccessibleName(QString("Status text %1").arg(i + 1));
+  }
+  label9_->setAccessibleName("Slot under the mouse");
 }
 
 StatusFrame* StatusPanel::AddPage(const char* frameName, const char* caption) {

@@ -55,6 +55,7 @@ class StatusPanel : public QObject, public StatusModelObserver {
   QWidget* BuildDbg();
   StatusFrame* AddPage(const char* frameName, const char* caption);
   void AddCaption(StatusFrame* frame, const char* text, Spot spot);
+  void NameForScreenReaders();
   void AddValue(StatusFrame* frame, int k, Spot spot, Rgb color);
   void AddText(StatusFrame* frame, int k, Spot spot, Rgb color);
   void AddDerived(StatusFrame* frame, int k, Spot spot, Rgb color);
