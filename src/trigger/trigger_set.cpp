@@ -72,4 +72,14 @@ bool TriggerSet::TextHolds(std::size_t record, const Match& match) const {
                      [&](const std::vector<std::int32_t>& ids) { return std::all_of(ids.begin(), ids.end(), occurs); });
 }
 
+std::size_t TriggerSet::IndexBytes() const {
+  std::size_t bytes = index_.MemoryBytes() + alwaysTested_.capacity() * 4;
+  for (const auto& groups : groupTexts_) {
+    bytes += sizeof groups + groups.capacity() * sizeof groups[0];
+    for (const auto& ids : groups) bytes += ids.capacity() * 4;
+  }
+  for (const auto& owners : recordsOfText_) bytes += sizeof owners + owners.capacity() * 4;
+  return bytes;
+}
+
 }  // namespace bw

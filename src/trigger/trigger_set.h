@@ -30,6 +30,9 @@ class TriggerSet {
   void Prepare(std::string_view text, Match& match) const;
   bool TextHolds(std::size_t record, const Match& match) const;
 
+  // Bytes held by what Assign works out besides the records themselves.
+  std::size_t IndexBytes() const;
+
  private:
   TriggerList records_;
   PatternIndex index_;
