@@ -16,6 +16,10 @@ struct Span {
 }  // namespace
 
 void PatternIndex::Build(const std::vector<std::string>& texts) {
+  Build(std::vector<std::string_view>(texts.begin(), texts.end()));
+}
+
+void PatternIndex::Build(const std::vector<std::string_view>& texts) {
   AssignClasses(texts);
   BuildTrie(texts);
   LinkFailures();
@@ -31,7 +35,7 @@ void PatternIndex::Build(const std::vector<std::string>& texts) {
 }
 
 // Classes follow byte order, so children sorted by byte are sorted by class.
-void PatternIndex::AssignClasses(const std::vector<std::string>& texts) {
+void PatternIndex::AssignClasses(const std::vector<std::string_view>& texts) {
   byteClass_.fill(0);
   std::array<bool, 256> used{};
   for (const auto& text : texts) {
@@ -45,37 +49,58 @@ void PatternIndex::AssignClasses(const std::vector<std::string>& texts) {
 
 // States are numbered breadth first: a state's span of the sorted texts splits by the next
 // byte into its children's spans, which are numbered one after the other.
-void PatternIndex::BuildTrie(const std::vector<std::string>& texts) {
+void PatternIndex::BuildTrie(const std::vector<std::string_view>& texts) {
   // Equal texts end up side by side, in the order given.
-  std::vector<std::uint32_t> order;
-  order.reserve(texts.size());
+  struct Sorted {
+    std::string_view text;
+    std::uint32_t id;
+  };
+  std::vector<Sorted> sorted;
+  sorted.reserve(texts.size());
   for (std::size_t id = 0; id < texts.size(); ++id) {
-    if (!texts[id].empty()) order.push_back(static_cast<std::uint32_t>(id));
+    if (!texts[id].empty()) sorted.push_back({texts[id], static_cast<std::uint32_t>(id)});
   }
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int c = texts[a].compare(texts[b]);
-    return c < 0 || (c == 0 && a < b);
+  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    const int c = a.text.compare(b.text);
+    return c < 0 || (c == 0 && a.id < b.id);
   });
+  // The sorted texts side by side, so the breadth-first walk below reads them in order, and
+  // how many bytes each shares with the one before: texts of one state's span that share one
+  // byte more belong to the same child.
+  std::size_t total = 0;
+  for (const auto& entry : sorted) total += entry.text.size();
+  std::string bytes;
+  bytes.reserve(total);
+  std::vector<std::size_t> start(sorted.size());
+  std::vector<std::uint32_t> shared(sorted.size(), 0);
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    start[i] = bytes.size();
+    bytes += sorted[i].text;
+    if (i == 0) continue;
+    const auto a = sorted[i - 1].text;
+    const auto b = sorted[i].text;
+    const auto stop = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin());
+    shared[i] = static_cast<std::uint32_t>(stop.first - a.begin());
+  }
 
   firstChild_.assign(1, 0);
   label_.assign(1, 0);
   terminal_.assign(1, kNone);
   sameText_.assign(texts.size(), kNone);
-  std::vector<Span> spans{{0, static_cast<std::uint32_t>(order.size()), 0}};
+  std::vector<Span> spans{{0, static_cast<std::uint32_t>(sorted.size()), 0}};
   for (std::size_t s = 0; s < spans.size(); ++s) {
     const Span span = spans[s];
     std::uint32_t i = span.begin;
-    for (std::int32_t* link = &terminal_[s]; i < span.end && texts[order[i]].size() == span.depth; ++i) {
-      *link = static_cast<std::int32_t>(order[i]);
-      link = &sameText_[order[i]];
+    for (std::int32_t* link = &terminal_[s]; i < span.end && sorted[i].text.size() == span.depth; ++i) {
+      *link = static_cast<std::int32_t>(sorted[i].id);
+      link = &sameText_[sorted[i].id];
     }
     firstChild_[s] = static_cast<std::uint32_t>(spans.size());
     while (i < span.end) {
-      const char c = texts[order[i]][span.depth];
       std::uint32_t j = i + 1;
-      while (j < span.end && texts[order[j]][span.depth] == c) ++j;
+      while (j < span.end && shared[j] > span.depth) ++j;
       spans.push_back({i, j, span.depth + 1});
-      label_.push_back(byteClass_[static_cast<unsigned char>(c)]);
+      label_.push_back(byteClass_[static_cast<unsigned char>(bytes[start[i] + span.depth])]);
       terminal_.push_back(kNone);
       i = j;
     }

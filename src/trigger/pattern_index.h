@@ -16,6 +16,7 @@ namespace bw {
 class PatternIndex {
  public:
   // Texts are numbered in the order given; the empty text is not indexed (it always occurs).
+  void Build(const std::vector<std::string_view>& texts);
   void Build(const std::vector<std::string>& texts);
 
   // The numbers of the texts that occur in `text`, each once, in ascending order.
@@ -33,8 +34,8 @@ class PatternIndex {
  private:
   static constexpr std::int32_t kNone = -1;
 
-  void AssignClasses(const std::vector<std::string>& texts);
-  void BuildTrie(const std::vector<std::string>& texts);
+  void AssignClasses(const std::vector<std::string_view>& texts);
+  void BuildTrie(const std::vector<std::string_view>& texts);
   void LinkFailures();
   void BuildRows();
   // The state reached from trie state `state` on byte class `cls`, following failure links.

@@ -37,7 +37,7 @@ TEST(PatternIndex, NothingIndexedFindsNothing) {
   std::vector<std::int32_t> found{3};
   index.FindAll("abc", found);
   EXPECT_TRUE(found.empty());
-  index.Build({"", ""});
+  index.Build(std::vector<std::string>{"", ""});
   index.FindAll("abc", found);
   EXPECT_TRUE(found.empty());
 }
