@@ -121,21 +121,14 @@ void PatternIndex::LinkFailures() {
   }
 }
 
-// Full rows for the shallowest states that end no text; a state that ends one is left to
-// the slower road, which also reports it.
+// Full rows for the first states, the shallowest, where a scan spends nearly all its time.
 void PatternIndex::BuildRows() {
   const std::size_t states = terminal_.size();
-  row_.assign(states, kNone);
-  const std::size_t maxRows = std::max<std::size_t>(1, kMaxRowEntries / classCount_);
-  std::size_t rowCount = 0;
-  for (std::uint32_t s = 0; s < states && rowCount < maxRows; ++s) {
-    if (firstOutput_[s] == kNone) row_[s] = static_cast<std::int32_t>(rowCount++);
-  }
-  firstPlain_ = static_cast<std::uint32_t>(rowCount * classCount_);
-  rows_.assign(rowCount * classCount_, 0);
-  for (std::uint32_t s = 0; s < states; ++s) {
-    if (row_[s] == kNone) continue;
-    std::uint32_t* row = &rows_[static_cast<std::size_t>(row_[s]) * classCount_];
+  rowCount_ = static_cast<std::uint32_t>(std::min(states, std::max<std::size_t>(1, kMaxRowEntries / classCount_)));
+  firstPlain_ = rowCount_ * classCount_;
+  rows_.assign(firstPlain_, 0);
+  for (std::uint32_t s = 0; s < rowCount_; ++s) {
+    std::uint32_t* row = &rows_[static_cast<std::size_t>(s) * classCount_];
     for (std::uint32_t c = 0; c < classCount_; ++c) row[c] = Encode(Next(s, c));
   }
 }
@@ -153,7 +146,9 @@ std::uint32_t PatternIndex::Next(std::uint32_t state, std::uint32_t cls) const {
 }
 
 std::uint32_t PatternIndex::Encode(std::uint32_t state) const {
-  return row_[state] != kNone ? static_cast<std::uint32_t>(row_[state]) * classCount_ : firstPlain_ + state;
+  if (state >= rowCount_) return firstPlain_ + state;
+  const auto offset = state * classCount_;
+  return firstOutput_[state] == kNone ? offset : offset | kOutputBit;
 }
 
 void PatternIndex::Report(std::uint32_t state, std::vector<std::int32_t>& found) const {
@@ -195,8 +190,12 @@ void PatternIndex::Scan(std::string_view text, std::vector<std::int32_t>& found)
       at = Encode(Next(at - firstPlain, cls));
     }
     if (at >= firstPlain) {
-      const std::uint32_t state = at - firstPlain;
-      if (firstOutput_[state] != kNone) Report(state, found);
+      if ((at & kOutputBit) != 0) {
+        at &= ~kOutputBit;
+        Report(at / classCount_, found);
+      } else if (const std::uint32_t state = at - firstPlain; firstOutput_[state] != kNone) {
+        Report(state, found);
+      }
     }
   }
 }
@@ -218,7 +217,7 @@ void PatternIndex::FindAll(std::string_view text, std::vector<std::int32_t>& fou
 
 std::size_t PatternIndex::MemoryBytes() const {
   return firstChild_.capacity() * 4 + label_.capacity() * 2 + fail_.capacity() * 4 + terminal_.capacity() * 4 +
-         firstOutput_.capacity() * 4 + sameText_.capacity() * 4 + row_.capacity() * 4 + rows_.capacity() * 4 +
+         firstOutput_.capacity() * 4 + sameText_.capacity() * 4 + rows_.capacity() * 4 +
          seen_.capacity() * 4;
 }
 

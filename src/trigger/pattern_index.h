@@ -9,9 +9,9 @@
 namespace bw {
 
 // Finds which of a fixed set of texts occur in an offered text, in one pass over it: an
-// Aho-Corasick automaton over the bytes that the texts use. The few states near the root,
-// where a scan spends nearly all its time, have full rows of next states; every other state
-// keeps only its own sorted children and its failure link. Memory therefore grows with the
+// Aho-Corasick automaton over the bytes that the texts use. The states nearest the root,
+// where a scan spends nearly all its time, have full rows of next states;
+// every other state keeps only its own sorted children and its failure link. Memory therefore grows with the
 // total length of the texts, and a scan costs the same per byte whatever their number.
 class PatternIndex {
  public:
@@ -33,6 +33,7 @@ class PatternIndex {
 
  private:
   static constexpr std::int32_t kNone = -1;
+  static constexpr std::uint32_t kOutputBit = std::uint32_t{1} << 31;
 
   void AssignClasses(const std::vector<std::string_view>& texts);
   void BuildTrie(const std::vector<std::string_view>& texts);
@@ -40,7 +41,8 @@ class PatternIndex {
   void BuildRows();
   // The state reached from trie state `state` on byte class `cls`, following failure links.
   std::uint32_t Next(std::uint32_t state, std::uint32_t cls) const;
-  // A state as the scan carries it: the offset of its full row, or kFirstPlain + its number.
+  // A state as the scan carries it: the offset of its full row (with kOutputBit when it or a
+  // suffix ends a text), or firstPlain_ + its number. Far fewer than 2^31 states fit in memory.
   std::uint32_t Encode(std::uint32_t state) const;
   void Report(std::uint32_t state, std::vector<std::int32_t>& found) const;
   template <bool kSkipAtRoot>
@@ -55,8 +57,8 @@ class PatternIndex {
   std::vector<std::int32_t> terminal_;     // the first text ending at a state, or kNone
   std::vector<std::int32_t> firstOutput_;  // the state itself or nearest suffix state ending a text, or kNone
   std::vector<std::int32_t> sameText_;     // the next text equal to this one, or kNone
-  std::vector<std::int32_t> row_;          // a state's full row number, or kNone
-  std::vector<std::uint32_t> rows_;        // full rows: row * classCount_ + class -> encoded next state
+  std::uint32_t rowCount_ = 0;             // states 0 .. rowCount_ - 1 have a full row
+  std::vector<std::uint32_t> rows_;        // state * classCount_ + class -> encoded next state
   std::uint32_t firstPlain_ = 0;           // encoded values from here on are states without a full row
   // When few bytes start a text, the scan looks for the next of them while at the root
   // instead of stepping byte by byte (one byte: memchr).
