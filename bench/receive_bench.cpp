@@ -4,9 +4,11 @@
 //
 // With a phrases file (bench/trigger_phrases.py writes the corpus's trigger phrases), the
 // flood also runs against K normal triggers on the first K phrases (action #NOP) and ten
-// global triggers that never match.
+// global triggers that never match; index_MB is what the normal list's index holds. The
+// reload benchmark times "&Reload Triggers" over K such trigger files.
 //
 //   receive_bench CORPUS [PHRASES] [benchmark flags]
+//   trigger_phrases.py flood.py 100000 > PHRASES    # enough phrases for every argument
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,40 +44,81 @@ void WriteTriggers(const std::filesystem::path& home, std::size_t normal) {
   }
 }
 
+bool HavePhrases(benchmark::State& state) {
+  if (static_cast<std::size_t>(state.range(0)) <= gPhrases.size()) return true;
+  state.SkipWithError("the phrases file holds fewer phrases than triggers asked for");
+  return false;
+}
+
+// A started client on fakes, its program directory given.
+struct Session {
+  explicit Session(const std::filesystem::path& home) : client(bw::ClientPorts{socket, ui, clock, random, pause}, Options(home)) {
+    client.Start();
+  }
+  static bw::ClientOptions Options(const std::filesystem::path& home) {
+    bw::ClientOptions options;
+    options.programDir = home;
+    return options;
+  }
+  bw::testing::FakeSocket socket;
+  bw::testing::FakeUi ui;
+  bw::testing::FakeClock clock;
+  bw::testing::FakeRandom random;
+  bw::testing::FakePause pause;
+  bw::Client client;
+};
+
 void BM_ReceiveCorpus(benchmark::State& state) {
   constexpr std::size_t kBlock = 64 * 1024;
+  if (!HavePhrases(state)) return;
+  bw::testing::TempDir dir;
+  const auto home = dir.path() / "home";
+  WriteTriggers(home, static_cast<std::size_t>(state.range(0)));
+  double indexBytes = 0;
   for (auto _ : state) {
+    // Setting up and tearing down (loading the triggers, freeing them, removing the log)
+    // is not part of the flood.
     state.PauseTiming();
-    bw::testing::TempDir dir;
-    bw::testing::FakeSocket socket;
-    bw::testing::FakeUi ui;
-    bw::testing::FakeClock clock;
-    bw::testing::FakeRandom random;
-    bw::testing::FakePause pause;
-    bw::ClientOptions options;
-    options.programDir = dir.path() / "home";
-    WriteTriggers(options.programDir, static_cast<std::size_t>(state.range(0)));
-    bw::Client client(bw::ClientPorts{socket, ui, clock, random, pause}, options);
-    client.Start();
+    auto session = std::make_unique<Session>(home);
+    bw::Client& client = session->client;
     client.connectionBar().TypeSite("127.0.0.1");
     client.OnConnectClicked();
-    socket.state = bw::kSocketConnected;
+    session->socket.state = bw::kSocketConnected;
     client.OnConnected();
+    indexBytes = static_cast<double>(client.normalTriggers().IndexBytes());
     state.ResumeTiming();
 
     for (std::size_t pos = 0; pos < gCorpus.size(); pos += kBlock) {
-      socket.incoming.assign(gCorpus, pos, kBlock);
+      session->socket.incoming.assign(gCorpus, pos, kBlock);
       client.OnDataArrival();
     }
     benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
 
     state.PauseTiming();
     client.Terminate();
+    session.reset();
+    std::filesystem::remove_all(home / "logs");
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
+  state.counters["index_MB"] = indexBytes / 1e6;
 }
-BENCHMARK(BM_ReceiveCorpus)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReceiveCorpus)
+    ->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReloadTriggers(benchmark::State& state) {
+  if (!HavePhrases(state)) return;
+  bw::testing::TempDir dir;
+  WriteTriggers(dir.path() / "home", static_cast<std::size_t>(state.range(0)));
+  Session session(dir.path() / "home");
+  for (auto _ : state) {
+    session.client.ReloadTriggers();
+    benchmark::DoNotOptimize(session.client.normalTriggers().size());
+  }
+  state.counters["records"] = static_cast<double>(session.client.normalTriggers().size());
+}
+BENCHMARK(BM_ReloadTriggers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
@@ -90,8 +134,9 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) {
-    std::cerr << "usage: receive_bench CORPUS [benchmark flags]\n"
-                 "  make the corpus with: flood.py write --mb 50 --seed 1 -o CORPUS\n";
+    std::cerr << "usage: receive_bench CORPUS [PHRASES] [benchmark flags]\n"
+                 "  make the corpus with: flood.py write --mb 50 --seed 1 -o CORPUS\n"
+                 "  and the phrases with: trigger_phrases.py flood.py 100000 > PHRASES\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);

@@ -159,15 +159,19 @@ void LoadTriggerFile(const std::filesystem::path& file, const std::string& folde
 void LoadTriggerFolder(TriggerList& list, const std::filesystem::path& dir, const std::string& folder,
                        const TraceFn& trace) {
   std::error_code ec;
-  std::vector<std::filesystem::path> files;
+  // Names, not paths: comparing paths splits them into parts at every comparison, which
+  // costs more than reading a large folder.
+  std::vector<std::string> names;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() > 8 && UpperCase(name.substr(name.size() - 8)) == ".TRIGGER" && it->is_regular_file(ec)) {
-      files.push_back(it->path());
+    std::string name = it->path().filename().string();
+    if (name.size() > 8 && UpperCase(std::string_view(name).substr(name.size() - 8)) == ".TRIGGER" &&
+        it->is_regular_file(ec)) {
+      names.push_back(std::move(name));
     }
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) LoadTriggerFile(file, folder, list, trace);
+  std::sort(names.begin(), names.end());
+  list.reserve(list.size() + names.size());
+  for (const auto& name : names) LoadTriggerFile(dir / name, folder, list, trace);
 }
 
 }  // namespace bw

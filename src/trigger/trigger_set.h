@@ -30,12 +30,22 @@ class TriggerSet {
   void Prepare(std::string_view text, Match& match) const;
   bool TextHolds(std::size_t record, const Match& match) const;
 
+  // Bytes held by what Assign works out besides the records themselves.
+  std::size_t IndexBytes() const;
+
  private:
   TriggerList records_;
   PatternIndex index_;
-  // Per record, per pattern group 1..patternGroupCount: the numbers of its texts (-1: empty).
-  std::vector<std::vector<std::vector<std::int32_t>>> groupTexts_;
-  std::vector<std::vector<std::int32_t>> recordsOfText_;
+  // Flat tables, one allocation each however many records there are. The pattern groups
+  // 1..patternGroupCount of record r are groups groupStart_[r] .. groupStart_[r + 1] - 1;
+  // the texts of group g are the numbers groupTexts_[textStart_[g] .. textStart_[g + 1] - 1]
+  // (-1: the empty text).
+  std::vector<std::uint32_t> groupStart_;
+  std::vector<std::uint32_t> textStart_;
+  std::vector<std::int32_t> groupTexts_;
+  // The records using text t, ascending: ownerRecords_[ownerStart_[t] .. ownerStart_[t + 1] - 1].
+  std::vector<std::uint32_t> ownerStart_;
+  std::vector<std::int32_t> ownerRecords_;
   std::vector<std::int32_t> alwaysTested_;
 };
 
