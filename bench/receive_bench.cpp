@@ -21,7 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "core/charset.h"
+#include "core/utf8.h"
 #include "shell/client.h"
+#include "sites/site_file.h"
+#include "sites/site_options.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
 
@@ -30,7 +34,10 @@ namespace {
 std::string gCorpus;
 std::vector<std::string> gPhrases;
 
+// Also lays out the program directory as a first start would, logs folder included, so the
+// flood is logged as in real play.
 void WriteTriggers(const std::filesystem::path& home, std::size_t normal) {
+  std::filesystem::create_directories(home / "logs");
   std::filesystem::create_directories(home / "triggers");
   std::filesystem::create_directories(home / "gtriggers");
   for (std::size_t i = 0; i < normal && i < gPhrases.size(); ++i) {
@@ -98,6 +105,7 @@ void BM_ReceiveCorpus(benchmark::State& state) {
     client.Terminate();
     session.reset();
     std::filesystem::remove_all(home / "logs");
+    std::filesystem::create_directories(home / "logs");
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
@@ -220,31 +228,22 @@ const std::string& StatusCorpus() {
   return corpus;
 }
 
-void BM_ReceiveStatusCorpus(benchmark::State& state) {
+// The flood of `corpus` into a client started on `home`, timed from the first receipt to the
+// last; the figure counts the plain corpus's bytes, so it compares with the plain run's.
+void RunFlood(benchmark::State& state, const std::string& corpus, const std::filesystem::path& home) {
   constexpr std::size_t kBlock = 64 * 1024;
-  const std::string& corpus = StatusCorpus();
   for (auto _ : state) {
     state.PauseTiming();
-    bw::testing::TempDir dir;
-    bw::testing::FakeSocket socket;
-    bw::testing::FakeUi ui;
-    bw::testing::FakeClock clock;
-    bw::testing::FakeRandom random;
-    bw::testing::FakePause pause;
-    bw::ClientOptions options;
-    options.programDir = dir.path() / "home";
-    // Set up as the plain run is, so the two figures differ only by the status blocks.
-    WriteTriggers(options.programDir, 0);
-    bw::Client client(bw::ClientPorts{socket, ui, clock, random, pause}, options);
-    client.Start();
+    auto session = std::make_unique<Session>(home);
+    bw::Client& client = session->client;
     client.connectionBar().TypeSite("127.0.0.1");
     client.OnConnectClicked();
-    socket.state = bw::kSocketConnected;
+    session->socket.state = bw::kSocketConnected;
     client.OnConnected();
     state.ResumeTiming();
 
     for (std::size_t pos = 0; pos < corpus.size(); pos += kBlock) {
-      socket.incoming.assign(corpus, pos, kBlock);
+      session->socket.incoming.assign(corpus, pos, kBlock);
       client.OnDataArrival();
     }
     benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
@@ -252,12 +251,66 @@ void BM_ReceiveStatusCorpus(benchmark::State& state) {
 
     state.PauseTiming();
     client.Terminate();
+    session.reset();
+    std::filesystem::remove_all(home / "logs");
+    std::filesystem::create_directories(home / "logs");
     state.ResumeTiming();
   }
-  // Counted over the plain corpus's bytes, so the figure compares with the plain run's.
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
+}
+
+void BM_ReceiveStatusCorpus(benchmark::State& state) {
+  const std::string& corpus = StatusCorpus();
+  bw::testing::TempDir dir;
+  // Set up as the plain run is, so the two figures differ only by the status blocks.
+  WriteTriggers(dir.path() / "home", 0);
+  RunFlood(state, corpus, dir.path() / "home");
   state.counters["status_bytes"] = static_cast<double>(corpus.size() - gCorpus.size());
 }
 BENCHMARK(BM_ReceiveStatusCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// The corpus as a UTF-8 game sends it: every character beyond ASCII in UTF-8, telnet commands
+// as they were.
+const std::string& Utf8Corpus() {
+  static const std::string corpus = [] {
+    std::string out;
+    out.reserve(gCorpus.size() + gCorpus.size() / 8);
+    for (std::size_t i = 0; i < gCorpus.size(); ++i) {
+      const auto b = static_cast<unsigned char>(gCorpus[i]);
+      if (b == 0xFF && i + 1 < gCorpus.size()) {
+        const auto command = static_cast<unsigned char>(gCorpus[i + 1]);
+        const std::size_t length = command >= 0xFB && command <= 0xFE ? 3 : 2;
+        out.append(gCorpus, i, length);
+        i += length - 1;
+      } else if (b >= 0x80) {
+        out += bw::EncodeUtf8(std::u32string(1, bw::Cp1252ToUnicode(b)));
+      } else {
+        out.push_back(static_cast<char>(b));
+      }
+    }
+    return out;
+  }();
+  return corpus;
+}
+
+void BM_ReceiveUtf8Corpus(benchmark::State& state) {
+  bw::testing::TempDir dir;
+  const auto home = dir.path() / "home";
+  WriteTriggers(home, 0);
+  bw::SiteRecord site;
+  site.name = "Game";
+  site.shortName = "game";
+  site.host = "127.0.0.1";
+  site.port = 4000;
+  bw::SaveSiteList(bw::SiteFilePath(home), {site}, [](std::string_view) {});
+  std::ofstream(bw::SiteOptionsFile::PathIn(home), std::ios::binary) << "[game]\r\nencoding=utf-8\r\n";
+  RunFlood(state, Utf8Corpus(), home);
+  state.counters["utf8_bytes"] = static_cast<double>(Utf8Corpus().size());
+}
+BENCHMARK(BM_ReceiveUtf8Corpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -39,26 +39,30 @@ int FittingBytes(std::string_view s, std::size_t i, const Lead& lead) {
 }  // namespace
 
 void AppendDecodedUtf8(std::string_view s, std::u32string& out) {
-  out.reserve(out.size() + s.size());
+  // Never more characters than bytes: written in place, then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + s.size());
+  char32_t* to = out.data() + start;
   std::size_t i = 0;
   while (i < s.size()) {
     const unsigned char b = At(s, i);
     if (b < 0x80) {
-      out.push_back(b);
+      *to++ = b;
       ++i;
       continue;
     }
     const Lead lead = LeadOf(b);
     if (lead.length == 0 || FittingBytes(s, i, lead) < lead.length) {
-      out.push_back(kReplacement);
+      *to++ = kReplacement;
       ++i;
       continue;
     }
     char32_t code = b & (0xFF >> (lead.length + 1));
     for (int k = 1; k < lead.length; ++k) code = (code << 6) | (At(s, i + static_cast<std::size_t>(k)) & 0x3F);
-    out.push_back(code);
+    *to++ = code;
     i += static_cast<std::size_t>(lead.length);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::size_t Utf8IncompleteTail(std::string_view s) {
