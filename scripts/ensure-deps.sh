@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core
   tinymux
   dpkg-dev desktop-file-utils appstream groff-base
+  nlohmann-json3-dev
 )
 
 missing=()

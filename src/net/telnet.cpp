@@ -16,6 +16,7 @@ constexpr unsigned char kDont = 254;
 constexpr int kOptionEcho = 1;
 constexpr int kOptionTerminalType = 24;
 constexpr int kOptionCharset = 42;
+constexpr int kOptionGmcp = 201;
 constexpr unsigned char kCharsetRequestCode = 1;
 
 struct OptionName {
@@ -67,10 +68,35 @@ TelnetResult Subnegotiation(std::string_view text, const TraceFn& trace) {
   trace(TelnetOptionName(option) + ";");
   trace(std::string(text.substr(3, end - 3)) + "IAC SE");
   const bool charsetRequest = option == kOptionCharset && end > 3 && At(text, 3) == kCharsetRequestCode;
-  return {true, end + 2, charsetRequest ? TelnetEffect::kCharsetRequest : TelnetEffect::kNone};
+  TelnetEffect effect = charsetRequest ? TelnetEffect::kCharsetRequest : TelnetEffect::kNone;
+  if (option == kOptionGmcp) effect = TelnetEffect::kGmcpMessage;
+  return {true, end + 2, effect};
 }
 
 }  // namespace
+
+std::string SubnegotiationPayload(std::string_view command) {
+  std::string out;
+  if (command.size() < 5) return out;
+  const std::string_view payload = command.substr(3, command.size() - 5);
+  out.reserve(payload.size());
+  for (std::size_t i = 0; i < payload.size(); ++i) {
+    out.push_back(payload[i]);
+    if (At(payload, i) == kIac && i + 1 < payload.size() && At(payload, i + 1) == kIac) ++i;
+  }
+  return out;
+}
+
+std::string Subnegotiate(int option, std::string_view payload) {
+  std::string out{static_cast<char>(kIac), static_cast<char>(kSb), static_cast<char>(option)};
+  for (char c : payload) {
+    out.push_back(c);
+    if (static_cast<unsigned char>(c) == kIac) out.push_back(c);
+  }
+  out.push_back(static_cast<char>(kIac));
+  out.push_back(static_cast<char>(kSe));
+  return out;
+}
 
 bool CharsetOffersUtf8(std::string_view command) {
   // IAC SB 42 REQUEST, an optional "[TTABLE]" and its version byte, then the separator byte
@@ -124,6 +150,7 @@ TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
       trace(" WILL ;");
       if (option == kOptionCharset) effect = TelnetEffect::kCharsetWill;
       if (option == kOptionEcho) effect = TelnetEffect::kServerEchoes;
+      if (option == kOptionGmcp) effect = TelnetEffect::kGmcpWill;
       break;
     case kWont:
       trace(" WONT ;");

@@ -25,6 +25,8 @@ enum class TelnetEffect {
   kCharsetDo,          // DO CHARSET
   kCharsetRequest,     // SB CHARSET REQUEST ... SE: the server's list of character sets
   kServerEchoes,       // WILL ECHO: the server shows what is typed itself, as for a password
+  kGmcpWill,           // WILL GMCP: the server offers to describe the game in GMCP messages
+  kGmcpMessage,        // SB GMCP ... SE: one message
 };
 
 // The charset option's answers, sent only for a site set to UTF-8.
@@ -32,6 +34,15 @@ inline constexpr std::string_view kCharsetDo{"\xFF\xFD\x2A", 3};
 inline constexpr std::string_view kCharsetWill{"\xFF\xFB\x2A", 3};
 inline constexpr std::string_view kCharsetAcceptUtf8{"\xFF\xFA\x2A\x02" "UTF-8" "\xFF\xF0", 11};
 inline constexpr std::string_view kCharsetReject{"\xFF\xFA\x2A\x03\xFF\xF0", 6};
+
+inline constexpr int kGmcpOption = 201;
+inline constexpr std::string_view kGmcpDo{"\xFF\xFD\xC9", 3};
+
+// The payload of a whole subnegotiation (IAC SB option ... IAC SE), doubled IACs made single.
+std::string SubnegotiationPayload(std::string_view command);
+
+// Wraps a payload as a subnegotiation of `option`, doubling every IAC in it.
+std::string Subnegotiate(int option, std::string_view payload);
 
 // Whether a whole CHARSET REQUEST subnegotiation (IAC SB 42 1 ... IAC SE) names UTF-8.
 bool CharsetOffersUtf8(std::string_view command);

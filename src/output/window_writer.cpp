@@ -108,14 +108,18 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, bool 
     }
     if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
     if (command.effect == TelnetEffect::kSendTerminalType) send_(std::string(kTerminalTypeAnswer));
-    if (fromServer && utf8_ && answer_) Negotiate(command, bytes);
+    if (fromServer) Negotiate(command, bytes);
   }
   Trim(w);
 }
 
-// A UTF-8 site may choose UTF-8 through the charset option: the client agrees to talk about it
-// and accepts UTF-8 when the server offers it, and refuses every other offer.
+// The options a site may turn on. GMCP goes to its sink. A UTF-8 site may choose UTF-8 through
+// the charset option: the client agrees to talk about it and accepts UTF-8 when the server
+// offers it, and refuses every other offer.
 void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes) {
+  if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered) gmcp_.offered();
+  if (command.effect == TelnetEffect::kGmcpMessage && gmcp_.message) gmcp_.message(SubnegotiationPayload(bytes));
+  if (!utf8_ || !answer_) return;
   switch (command.effect) {
     case TelnetEffect::kCharsetWill: answer_(kCharsetDo); break;
     case TelnetEffect::kCharsetDo: answer_(kCharsetWill); break;

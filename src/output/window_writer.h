@@ -38,6 +38,13 @@ class WindowWriter {
   // echoed nor logged. Only the server's own stream is answered.
   using AnswerFn = std::function<void(std::string_view)>;
   void SetProtocolAnswer(AnswerFn answer) { answer_ = std::move(answer); }
+  // GMCP from the server's stream, for a site that takes it: the offer, and each message's
+  // payload. Without a sink the option is refused by silence, as every other one.
+  struct GmcpSink {
+    std::function<void()> offered;
+    std::function<void(std::string_view)> message;
+  };
+  void SetGmcp(GmcpSink sink) { gmcp_ = std::move(sink); }
 
  private:
   // Writes `input` after the bytes `held` kept from the same source; what is cut off at the
@@ -55,6 +62,7 @@ class WindowWriter {
   const bool& graphicsMode_;
   SendFn send_;
   AnswerFn answer_;
+  GmcpSink gmcp_;
   bool utf8_ = false;
   TraceFn traceFn_;
   std::u32string scratch_;

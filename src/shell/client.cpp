@@ -6,6 +6,9 @@
 
 #include "commands/bulk_send.h"
 #include "core/text.h"
+#include "core/version.h"
+#include "net/telnet.h"
+#include "status/gmcp_status.h"
 #include "net/init_string.h"
 #include "shell/program_dir.h"
 #include "trigger/fire_triggers.h"
@@ -174,6 +177,21 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   const bool utf8 = site.encoding == SiteEncoding::kUtf8;
   writer_.SetUtf8(utf8);
   pipeline_.SetUtf8(utf8);
+  if (!site.gmcp) {
+    writer_.SetGmcp({});
+    return;
+  }
+  // The character's vitals come as GMCP messages and reach the panel as status fields do.
+  writer_.SetGmcp({[this] {
+                     if (!ports_.socket.CanSend()) return;
+                     ports_.socket.Send(std::string(kGmcpDo) + Subnegotiate(kGmcpOption, GmcpHelloMessage(kVersionText)) +
+                                        Subnegotiate(kGmcpOption, kGmcpSupports));
+                   },
+                   [this](std::string_view message) {
+                     for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
+                       status_.InterpretStatusField(field);
+                     }
+                   }});
 }
 
 void Client::ConnectTo(const std::string& host, std::uint16_t port) {

@@ -20,6 +20,7 @@ class ClientSitesTest : public ClientFixture {
     return {name, "s" + name, name + ".example.org", "alt", port, port + 1000, "", "d"};
   }
   std::vector<std::string> Entries() { return client->connectionBar().entries(); }
+  std::string Window() { return Shown(client->window(kMainWindow)); }
 };
 
 TEST_F(ClientSitesTest, StartFillsTheSelectorInFileOrderAndChoosesTheFirst) {
@@ -89,6 +90,32 @@ TEST_F(ClientSitesTest, SiteOptionsDecideTheEncodingAndItsNegotiation) {
     EXPECT_EQ(client->TypedTextIsUtf8(), utf8);
     // The log and the history keep the bytes as they came.
     EXPECT_EQ(client->history().historyBuffer, willCharset + "caf\xc3\xa9" + request);
+  }
+}
+
+// A site with gmcp=on takes the server's offer, says who it is, and fills the status slots from
+// the character's vitals; a plain site stays silent and its slots untouched.
+TEST_F(ClientSitesTest, GmcpVitalsFillTheStatusSlotsOnlyWhenTurnedOn) {
+  const std::string will = "\xff\xfb\xc9";
+  const std::string vitals = "\xff\xfa\xc9" R"(Char.Vitals {"hp":250,"maxhp":"500"})" "\xff\xf0";
+  for (const bool gmcp : {true, false}) {
+    WriteSites({Site("Mud", 4000)});
+    std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary)
+        << "[sMud]\r\ngmcp=" << (gmcp ? "on" : "off") << "\r\n";
+    Restart();
+    ConnectAndEstablish();
+    socket.sent.clear();
+    // Split inside the message: it is held until whole.
+    socket.incoming = will + "hello" + vitals.substr(0, 9);
+    client->OnDataArrival();
+    socket.incoming = vitals.substr(9) + "\r\n";
+    client->OnDataArrival();
+    EXPECT_EQ(Window(), "hello\r\n");
+    const std::string hello = "\xff\xfd\xc9\xff\xfa\xc9" R"(Core.Hello {"client":"Brackwater","version":"2.1.293"})"
+                              "\xff\xf0\xff\xfa\xc9" R"(Core.Supports.Set ["Char 1"])" "\xff\xf0";
+    EXPECT_EQ(socket.sent, gmcp ? hello : "") << gmcp;
+    EXPECT_EQ(client->status().Value(8), gmcp ? "250" : "") << gmcp;
+    EXPECT_EQ(client->status().Value(7), gmcp ? "500" : "") << gmcp;
   }
 }
 
