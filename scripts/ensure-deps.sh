@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++
   qt6-base-dev
+  zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   tinymux

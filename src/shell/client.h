@@ -16,6 +16,7 @@
 #include "macro/statement_runner.h"
 #include "macro/variable_table.h"
 #include "macro/window_labels.h"
+#include "net/mccp2_stream.h"
 #include "net/receive_pipeline.h"
 #include "net/socket.h"
 #include "output/debug_trace.h"
@@ -24,6 +25,7 @@
 #include "output/window_writer.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
+#include "sites/site_options.h"
 #include "sites/site_record.h"
 #include "trigger/trigger_editor.h"
 #include "trigger/trigger_set.h"
@@ -124,6 +126,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   TriggerEditor& triggerEditor() { return triggerEditor_; }
   MacroEditor& macroEditor() { return macroEditor_; }
   const ReceivePipeline& pipeline() const { return pipeline_; }
+  // The per-site options of the current site, as site-options.txt held them at start-up or
+  // after the last pin saved.
+  SiteOptions CurrentSiteOptions() const { return siteOptions_.Get(currentSite.shortName); }
   const std::filesystem::path& programDir() const { return options_.programDir; }
   std::filesystem::path ShowRequestPath() const { return options_.programDir / "show.txt"; }
 
@@ -153,6 +158,10 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void SetMainInk(bool on) override { windows_.state[kMainWindow].ink = on; }
   void SetMacroOverrideDir(const std::string& dir) override { commands_.macroOverrideDir = dir; }
 
+  // Wire options: the transport and the compressed stream.
+  void ReceiveThroughMccp2(const std::string& received);
+  void OfferToTrust(const std::string& description, const std::string& fingerprint);
+
   void SetButtonsIdle();
   void SetButtonsBusy();
   EditorPrompts UserPrompts();
@@ -179,6 +188,16 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   ReceivePipeline pipeline_;
   TriggerEditor triggerEditor_;
   MacroEditor macroEditor_;
+
+  // The wire options of the connection being made or held, fixed when Connect was pressed.
+  struct WireConnection {
+    std::string site;  // short name of the site whose options apply
+    std::string host;
+    SiteOptions options;
+  };
+  SiteOptionsFile siteOptions_;
+  WireConnection wire_;
+  Mccp2Stream mccp2_;
 };
 
 }  // namespace bw

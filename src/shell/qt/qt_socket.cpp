@@ -1,6 +1,10 @@
 #include "shell/qt/qt_socket.h"
 
+#include <QCryptographicHash>
 #include <QMetaObject>
+#include <QSslCertificate>
+#include <QSslCipher>
+#include <QStringList>
 #include <cerrno>
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -21,20 +25,39 @@ std::int32_t StatusCodeOf(QAbstractSocket::SocketError error) {
   }
 }
 
+// The fingerprint a pin holds: SHA-256 of the certificate's DER form, lower-case hex.
+std::string Fingerprint(const QSslCertificate& certificate) {
+  if (certificate.isNull()) return {};
+  return certificate.digest(QCryptographicHash::Sha256).toHex().toStdString();
+}
+
 }  // namespace
 
 QtSocket::QtSocket(QObject* parent) : QObject(parent) {
-  connect(&socket_, &QTcpSocket::connected, this, [this] { Post(&QtSocket::DeliverConnected); });
-  connect(&socket_, &QTcpSocket::readyRead, this, [this] { Post(&QtSocket::DeliverData); });
-  connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+  connect(&socket_, &QSslSocket::connected, this, [this] {
+    if (tls_) return;  // the handshake decides
+    established_ = true;
+    Post(&QtSocket::DeliverConnected);
+  });
+  connect(&socket_, &QSslSocket::encrypted, this, [this] {
+    established_ = true;
+    Post(&QtSocket::DeliverConnected);
+  });
+  connect(&socket_, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) { CheckCertificate(errors); });
+  connect(&socket_, &QSslSocket::readyRead, this, [this] { Post(&QtSocket::DeliverData); });
+  connect(&socket_, &QSslSocket::disconnected, this, [this] {
+    // A close the program made is not the server's; one during the handshake comes as the
+    // attempt's error.
+    if (aborting_ || !established_) return;
     peerClosedUntold_ = true;
     Post(&QtSocket::DeliverClosed);
   });
-  connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-    // A server hanging up is the closed event, not an error.
-    if (error == QAbstractSocket::RemoteHostClosedError) return;
+  connect(&socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+    // A server hanging up is the closed event, not an error, once the connection was made.
+    if (aborting_ || errorPosted_ || (error == QAbstractSocket::RemoteHostClosedError && established_)) return;
+    errorPosted_ = true;
     lastError_ = static_cast<int>(error);
-    lastErrorText_ = socket_.errorString();
+    lastErrorText_ = error == QAbstractSocket::SslHandshakeFailedError && !refusal_.isEmpty() ? refusal_ : socket_.errorString();
     Post(&QtSocket::DeliverError);
   });
 }
@@ -49,11 +72,45 @@ void QtSocket::Post(void (QtSocket::*deliver)()) {
       Qt::QueuedConnection);
 }
 
-void QtSocket::Connect(const std::string& host, std::uint16_t port) {
+void QtSocket::Abort() {
+  aborting_ = true;
+  socket_.abort();
+  aborting_ = false;
+}
+
+void QtSocket::Connect(const std::string& host, std::uint16_t port, const ConnectOptions& options) {
   ++generation_;
   peerClosedUntold_ = false;
-  socket_.abort();
-  socket_.connectToHost(QString::fromStdString(host), port);
+  Abort();
+  established_ = false;
+  errorPosted_ = false;
+  tls_ = options.tls;
+  pin_ = options.pin;
+  pinUsed_ = false;
+  refusal_.clear();
+  refusedCertificate_.clear();
+  // With TLS the host name is also the name the certificate must carry.
+  if (tls_) socket_.connectToHostEncrypted(QString::fromStdString(host), port);
+  else socket_.connectToHost(QString::fromStdString(host), port);
+}
+
+// Called during the handshake when the system's authorities or the host name do not vouch
+// for the server's certificate. The site's pin may still accept that very certificate;
+// otherwise the handshake fails and the attempt ends with the reason found here.
+void QtSocket::CheckCertificate(const QList<QSslError>& errors) {
+  const std::string fingerprint = Fingerprint(socket_.peerCertificate());
+  if (!pin_.empty() && fingerprint == pin_) {
+    pinUsed_ = true;
+    socket_.ignoreSslErrors();
+    return;
+  }
+  QStringList problems;
+  if (!pin_.empty()) problems << "The certificate is not the one trusted for this site";
+  for (const QSslError& error : errors) {
+    if (!problems.contains(error.errorString())) problems << error.errorString();
+  }
+  refusal_ = problems.join("; ");
+  refusedCertificate_ = fingerprint;
 }
 
 int QtSocket::State() const {
@@ -63,14 +120,14 @@ int QtSocket::State() const {
   switch (socket_.state()) {
     case QAbstractSocket::HostLookupState: return kSocketResolving;
     case QAbstractSocket::ConnectingState: return kSocketConnecting;
-    case QAbstractSocket::ConnectedState: return kSocketConnected;
+    case QAbstractSocket::ConnectedState: return Handshaking() ? kSocketConnecting : kSocketConnected;
     case QAbstractSocket::ClosingState: return kSocketClosing;
     default: return kSocketClosed;
   }
 }
 
 bool QtSocket::CanSend() const {
-  if (peerClosedUntold_ || socket_.state() != QAbstractSocket::ConnectedState) return false;
+  if (peerClosedUntold_ || Handshaking() || socket_.state() != QAbstractSocket::ConnectedState) return false;
   // Qt notices a hang-up only on its next read, which may come after the bytes before it
   // were handed over. Qt has read everything the system holds, so an end of stream waiting
   // there means the server is gone.
@@ -83,7 +140,7 @@ bool QtSocket::CanSend() const {
 }
 
 void QtSocket::Send(const std::string& bytes) {
-  if (socket_.state() != QAbstractSocket::ConnectedState) return;  // nowhere to send to
+  if (socket_.state() != QAbstractSocket::ConnectedState || Handshaking()) return;  // nowhere to send to
   socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
@@ -100,7 +157,21 @@ void QtSocket::Close() {
   ++generation_;
   peerClosedUntold_ = false;
   if (socket_.state() == QAbstractSocket::ConnectedState) socket_.flush();
-  socket_.abort();
+  Abort();
+}
+
+std::string QtSocket::Security() const {
+  if (!tls_ || !socket_.isEncrypted()) return {};
+  std::string text;
+  switch (socket_.sessionProtocol()) {
+    case QSsl::TlsV1_3: text = "TLS 1.3"; break;
+    case QSsl::TlsV1_2: text = "TLS 1.2"; break;
+    default: text = "TLS (" + socket_.sessionCipher().protocolString().toStdString() + ")"; break;
+  }
+  const QString cipher = socket_.sessionCipher().name();
+  if (!cipher.isEmpty()) text += ", " + cipher.toStdString();
+  if (pinUsed_) text += ", certificate trusted by its pin";
+  return text;
 }
 
 void QtSocket::DeliverConnected() { events_->OnConnected(); }
