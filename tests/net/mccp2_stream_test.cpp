@@ -1,7 +1,8 @@
 #include "net/mccp2_stream.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+
+#include "deflate.h"
 
 #include <string>
 #include <vector>
@@ -9,20 +10,12 @@
 namespace bw {
 namespace {
 
+using testing::Deflate;
+
 const std::string kIac = "\xFF";
 const std::string kWill86 = "\xFF\xFB\x56";
 const std::string kDo86 = "\xFF\xFD\x56";
 const std::string kStart = "\xFF\xFA\x56\xFF\xF0";  // IAC SB COMPRESS2 IAC SE
-
-std::string Deflate(const std::string& text) {
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string out(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                      static_cast<uLong>(text.size()), 6),
-            Z_OK);
-  out.resize(size);
-  return out;
-}
 
 struct Outcome {
   std::string plain;
