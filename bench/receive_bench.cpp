@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "shell/client.h"
+#include "deflate.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
 
@@ -107,3 +108,63 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+// The same flood compressed as a server compresses it (the start marker, then one zlib
+// stream), delivered in socket pieces of 64 KiB of the compressed bytes. Arg 0 is the plain
+// corpus through the same site set-up, for the ratio; arg 1 the compressed stream.
+namespace {
+
+void BM_ReceiveCompressedCorpus(benchmark::State& state) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const bool compressed = state.range(0) != 0;
+  static const std::string stream = std::string("\xFF\xFA\x56\xFF\xF0", 5) + bw::testing::Deflate(gCorpus);
+  const std::string& wire = compressed ? stream : gCorpus;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bw::testing::TempDir dir;
+    bw::testing::FakeSocket socket;
+    bw::testing::FakeUi ui;
+    bw::testing::FakeClock clock;
+    bw::testing::FakeRandom random;
+    bw::testing::FakePause pause;
+    bw::ClientOptions options;
+    options.programDir = dir.path() / "home";
+    for (const char* folder : {"logs/flood", "triggers", "gtriggers", "macros"}) {
+      std::filesystem::create_directories(options.programDir / folder);
+    }
+    std::ofstream(options.programDir / "site-options.txt", std::ios::binary)
+        << "[flood]\r\ncompress=" << (compressed ? "on" : "off") << "\r\n";
+    bw::Client client(bw::ClientPorts{socket, ui, clock, random, pause}, options);
+    client.Start();
+    bw::SiteRecord site;
+    site.name = "Flood";
+    site.shortName = "flood";
+    site.host = "127.0.0.1";
+    site.port = 4000;
+    client.siteList = {site};
+    client.connectionBar().SetEntries({site.name});
+    client.ChooseSite(0);
+    client.OnConnectClicked();
+    socket.state = bw::kSocketConnected;
+    client.OnConnected();
+    state.ResumeTiming();
+
+    for (std::size_t pos = 0; pos < wire.size(); pos += kBlock) {
+      socket.incoming.assign(wire, pos, kBlock);
+      client.OnDataArrival();
+    }
+    benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
+
+    state.PauseTiming();
+    if (client.history().historyBuffer.size() != gCorpus.size() + (compressed ? 5 : 0)) {
+      state.SkipWithError("the flood did not arrive whole");
+    }
+    client.Terminate();
+    state.ResumeTiming();
+  }
+  // Measured against the inflated size, so both figures count the same text.
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
+}
+BENCHMARK(BM_ReceiveCompressedCorpus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
