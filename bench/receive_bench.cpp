@@ -26,6 +26,7 @@
 #include "shell/client.h"
 #include "sites/site_file.h"
 #include "sites/site_options.h"
+#include "deflate.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
 
@@ -312,5 +313,25 @@ void BM_ReceiveUtf8Corpus(benchmark::State& state) {
   state.counters["utf8_bytes"] = static_cast<double>(Utf8Corpus().size());
 }
 BENCHMARK(BM_ReceiveUtf8Corpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same flood compressed as a server compresses it (the start marker, then one zlib
+// stream), delivered in socket pieces of 64 KiB of the compressed bytes, to a site that turned
+// compression on. The figure counts the inflated bytes, so it compares with the plain run's.
+void BM_ReceiveCompressedCorpus(benchmark::State& state) {
+  static const std::string stream = std::string("\xFF\xFA\x56\xFF\xF0", 5) + bw::testing::Deflate(gCorpus);
+  bw::testing::TempDir dir;
+  const auto home = dir.path() / "home";
+  WriteTriggers(home, 0);
+  bw::SiteRecord site;
+  site.name = "Flood";
+  site.shortName = "flood";
+  site.host = "127.0.0.1";
+  site.port = 4000;
+  bw::SaveSiteList(bw::SiteFilePath(home), {site}, [](std::string_view) {});
+  std::ofstream(bw::SiteOptionsFile::PathIn(home), std::ios::binary) << "[flood]\r\ncompress=on\r\n";
+  RunFlood(state, stream, home);
+  state.counters["compressed_MB"] = static_cast<double>(stream.size()) / 1e6;
+}
+BENCHMARK(BM_ReceiveCompressedCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -5,11 +5,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++
   qt6-base-dev
+  zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   tinymux
   dpkg-dev desktop-file-utils appstream groff-base
   nlohmann-json3-dev
+  openssl
 )
 
 missing=()

@@ -163,8 +163,9 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
-    ApplySiteOptions(CurrentSiteOptions());
-    ports_.socket.Connect(host, port);
+    wire_ = {currentSite.shortName, host, CurrentSiteOptions()};
+    ApplySiteOptions(wire_.options);
+    ports_.socket.Connect(host, port, ConnectOptions{wire_.options.tls, wire_.options.pin});
   }
 
   SetButtonsBusy();
@@ -212,6 +213,8 @@ void Client::OnConnected() {
   // server's first text.
   pipeline_.Reset();
   windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
+  mccp2_.Reset(wire_.options.compress);
+  if (const std::string security = ports_.socket.Security(); !security.empty()) trace_("Connected with " + security);
   if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
@@ -227,7 +230,25 @@ void Client::OnConnected() {
 
 void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
-  pipeline_.OnReceived(ports_.socket.TakeReceived(), ports_.clock.SecondsSinceMidnight());
+  if (mccp2_.enabled()) ReceiveThroughMccp2(ports_.socket.TakeReceived());
+  else pipeline_.OnReceived(ports_.socket.TakeReceived(), ports_.clock.SecondsSinceMidnight());
+}
+
+// A trigger's message box may let the next receipt in before this one is through; the stage
+// queues it behind what is left, so the stream stays in order.
+void Client::ReceiveThroughMccp2(const std::string& received) {
+  mccp2_.Take(received);
+  std::string piece;
+  while (ports_.socket.State() == kSocketConnected && mccp2_.Next(&piece)) {
+    // A protocol answer goes straight out: it is not a line the player sent.
+    if (std::string answer = mccp2_.TakeAnswer(); !answer.empty()) ports_.socket.Send(answer);
+    pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());
+  }
+  if (!mccp2_.failure().empty() && ports_.socket.State() == kSocketConnected) {
+    // What was inflated before the damage has been shown; the rest cannot be read.
+    trace_("Compressed stream corrupt (" + mccp2_.failure() + "): connection closed");
+    OnClosed();
+  }
 }
 
 void Client::ReloadTriggers() {
@@ -299,7 +320,32 @@ void Client::OnError(int number, const std::string& description, std::int32_t st
   trace_(line);
   log_.AppendLog(line);  // the log stays open after an error
   SetButtonsIdle();
-  ports_.ui.ShowNotice("Brackwater", description);
+  // The socket has been closed and the error told: a question asked now waits on nothing of
+  // the connection.
+  if (const std::string refused = ports_.socket.RefusedCertificate(); !refused.empty() && !wire_.site.empty()) {
+    OfferToTrust(description, refused);
+  } else {
+    ports_.ui.ShowNotice("Brackwater", description);
+  }
+}
+
+// The player may trust a certificate that failed verification for this one site. The file is
+// read afresh so that nothing changed in it since start-up is lost by the save.
+void Client::OfferToTrust(const std::string& description, const std::string& fingerprint) {
+  const std::string question = "The certificate of " + wire_.host + " is not trusted:\n" + description +
+                               "\n\nSHA-256 fingerprint: " + fingerprint + "\n\nTrust this certificate for the site \"" +
+                               wire_.site + "\"?";
+  if (!ports_.ui.AskYesNo("Brackwater", question)) return;
+  const TraceFn trace = [this](std::string_view m) { trace_(m); };
+  const std::filesystem::path path = SiteOptionsFile::PathIn(options_.programDir);
+  SiteOptionsFile file;
+  file.Load(path, trace);
+  SiteOptions options = file.Get(wire_.site);
+  options.pin = fingerprint;
+  file.Set(wire_.site, options);
+  if (!file.Save(path, trace)) return;
+  siteOptions_ = std::move(file);
+  trace_("Certificate " + fingerprint + " trusted for " + wire_.site + "; connect again to use it");
 }
 
 void Client::OnHousekeepingTick() {

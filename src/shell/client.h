@@ -18,6 +18,7 @@
 #include "macro/statement_runner.h"
 #include "macro/variable_table.h"
 #include "macro/window_labels.h"
+#include "net/mccp2_stream.h"
 #include "net/receive_pipeline.h"
 #include "net/socket.h"
 #include "output/debug_trace.h"
@@ -169,6 +170,10 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void SetMainInk(bool on) override { windows_.state[kMainWindow].ink = on; }
   void SetMacroOverrideDir(const std::string& dir) override { commands_.macroOverrideDir = dir; }
 
+  // Wire options: the transport and the compressed stream.
+  void ReceiveThroughMccp2(const std::string& received);
+  void OfferToTrust(const std::string& description, const std::string& fingerprint);
+
   void SetButtonsIdle();
   void SetButtonsBusy();
   // The chosen site's options for the connection about to be made.
@@ -204,6 +209,15 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   HistoryViewer historyViewer_;
   // Set while old text is written again: telnet commands in it are not answered a second time.
   bool replayingHistory_ = false;
+
+  // The wire options of the connection being made or held, fixed when Connect was pressed.
+  struct WireConnection {
+    std::string site;  // short name of the site whose options apply
+    std::string host;
+    SiteOptions options;
+  };
+  WireConnection wire_;
+  Mccp2Stream mccp2_;
 };
 
 }  // namespace bw

@@ -11,8 +11,10 @@ namespace bw::testing {
 
 class FakeSocket : public Socket {
  public:
-  void Connect(const std::string& host, std::uint16_t port) override {
+  void Connect(const std::string& host, std::uint16_t port, const ConnectOptions& options = {}) override {
     connects.push_back(host + ":" + std::to_string(port));
+    connectOptions.push_back(options);
+    refusedCertificate.clear();
     state = kSocketConnecting;
   }
   int State() const override { return state; }
@@ -25,10 +27,15 @@ class FakeSocket : public Socket {
     ++closes;
     state = kSocketClosed;
   }
+  std::string Security() const override { return state == kSocketConnected ? security : std::string(); }
+  std::string RefusedCertificate() const override { return refusedCertificate; }
 
   int state = kSocketClosed;
   bool hungUp = false;  // the server has closed; its last bytes are still to be read
   std::vector<std::string> connects;
+  std::vector<ConnectOptions> connectOptions;  // one per Connect
+  std::string security;                        // what Security() says while connected
+  std::string refusedCertificate;              // set by a test before it raises the error event
   std::string sent;
   std::string incoming;
   int closes = 0;
@@ -43,7 +50,10 @@ class FakeUi : public UserInterface {
   void ShowMainWindow() override { visible = true; }
   void ShowNotice(const std::string&, const std::string& text) override { notices.push_back(text); }
   void ShowMessageBox(const std::string&, const std::string& text) override { boxes.push_back(text); }
-  bool AskYesNo(const std::string&, const std::string&) override { return answer; }
+  bool AskYesNo(const std::string&, const std::string& text) override {
+    questions.push_back(text);
+    return answer;
+  }
   void ProcessPendingEvents() override {}
   void EndProgram() override { ended = true; }
 
@@ -55,6 +65,7 @@ class FakeUi : public UserInterface {
   bool ended = false;
   std::vector<std::string> notices;
   std::vector<std::string> boxes;
+  std::vector<std::string> questions;
 };
 
 class FakeClock : public Clock {

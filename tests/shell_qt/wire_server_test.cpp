@@ -1,0 +1,320 @@
+// The per-site wire options against servers written here, on 127.0.0.1: a TLS server whose
+// certificates the test makes with openssl, a server that compresses its stream, and a plain
+// session whose bytes must not change while every option is off.
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "deflate.h"
+#include "form_fixture.h"
+#include "net/telnet.h"
+#include "shell/qt/qt_socket.h"
+#include "sites/site_file.h"
+#include "window_text.h"
+
+namespace bw {
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+const QByteArray kWillCompress("\xFF\xFB\x56", 3);
+const QByteArray kDoCompress("\xFF\xFD\x56", 3);
+const QByteArray kStart("\xFF\xFA\x56\xFF\xF0", 5);
+
+QByteArray Bytes(std::string_view s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct Certificate {
+  QString certPath;
+  QString keyPath;
+  QString fingerprint;  // as openssl prints it, in the form a pin takes
+};
+
+// A self-signed certificate for 127.0.0.1, made by openssl in `dir`.
+Certificate MakeCertificate(const QString& dir, const QString& name) {
+  Certificate c{dir + "/" + name + ".pem", dir + "/" + name + ".key", {}};
+  QProcess req;
+  req.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
+                        "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", c.keyPath, "-out", c.certPath});
+  if (!req.waitForFinished(60000) || req.exitCode() != 0) qFatal("openssl req failed: %s", req.readAllStandardError().constData());
+  QProcess print;
+  print.start("openssl", {"x509", "-in", c.certPath, "-noout", "-fingerprint", "-sha256"});
+  if (!print.waitForFinished(10000) || print.exitCode() != 0) qFatal("openssl x509 failed");
+  const QString line = QString::fromLatin1(print.readAllStandardOutput()).trimmed();
+  c.fingerprint = line.mid(line.indexOf('=') + 1).remove(':').toLower();
+  return c;
+}
+
+QSslConfiguration ServerConfiguration(const Certificate& c) {
+  QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+  const QList<QSslCertificate> certs = QSslCertificate::fromPath(c.certPath);
+  if (certs.isEmpty()) qFatal("cannot read %s", qPrintable(c.certPath));
+  config.setLocalCertificate(certs.first());
+  QFile key(c.keyPath);
+  if (!key.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(c.keyPath));
+  config.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+  return config;
+}
+
+// What a socket reported, in order.
+class EventLog : public SocketEvents {
+ public:
+  void OnConnected() override { events << "connected"; }
+  void OnDataArrival() override { events << "data"; }
+  void OnClosed() override { events << "closed"; }
+  void OnError(int number, const std::string& description, std::int32_t) override {
+    events << QString("error %1 %2").arg(number).arg(QString::fromStdString(description));
+  }
+  QStringList events;
+};
+
+}  // namespace
+
+class WireServerTest : public QObject, public testing::FormFixture {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir certDir_;
+  Certificate first_;
+  Certificate second_;
+  QString asked_;
+  QTcpSocket* peer_ = nullptr;
+
+  QByteArray MainText() { return Bytes(testing::Shown(client().window(kMainWindow))); }
+  QString TraceText() { return QString::fromLatin1(Bytes(testing::Shown(client().window(kDebugWindow)))); }
+  QByteArray OptionsFile() {
+    QFile file(QString::fromStdString((home() / "site-options.txt").string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  bool ConnectEnabled() { return Find<QPushButton>("CMD_CONNECT")->isEnabled(); }
+
+  // The site "mud" on this port with these options, read by a fresh start-up that selects it.
+  void OpenWithSite(quint16 port, const std::string& options, const std::string& initString = "") {
+    Open();
+    SiteRecord site;
+    site.name = "Mud";
+    site.shortName = "mud";
+    site.host = "127.0.0.1";
+    site.port = port;
+    site.initString = initString;
+    QVERIFY(SaveSiteList(SiteFilePath(home()), {site}, [](std::string_view) {}));
+    if (!options.empty()) Write("site-options.txt", options);
+    Reopen();
+    QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    Find<QPushButton>("DebugInfo")->click();
+  }
+  // The next question box gets `button`; its text is kept. The box opens from a socket event
+  // some time later, so a timer looks for it from whatever event loop is running then.
+  void Answer(QMessageBox::StandardButton button) {
+    asked_.clear();
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer, button] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->button(button) == nullptr) return;
+      timer->deleteLater();
+      timer->stop();
+      asked_ = box->text();
+      box->button(button)->click();
+    });
+    timer->start(10);
+  }
+  // Connects to the plain server and takes the peer.
+  void ConnectPlain(QTcpServer& server) {
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(server.waitForNewConnection(kWaitMs));
+    peer_ = server.nextPendingConnection();
+    QVERIFY(QTest::qWaitFor([&] { return client().log().IsOpen(); }, kWaitMs));
+  }
+  // Waits until the peer has received at least `size` bytes; returns all it has.
+  QByteArray ReceivedByServer(QByteArray& got, qsizetype size) {
+    static_cast<void>(QTest::qWaitFor([&] { return (got += peer_->readAll()).size() >= size; }, kWaitMs));
+    return got;
+  }
+  void TypeLine(const char* text) {
+    QTest::keyClicks(Find<QLineEdit>("Text1"), text);
+    QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(QSslSocket::supportsSsl());
+    QVERIFY(certDir_.isValid());
+    first_ = MakeCertificate(certDir_.path(), "first");
+    second_ = MakeCertificate(certDir_.path(), "second");
+    QVERIFY(first_.fingerprint.size() == 64 && first_.fingerprint != second_.fingerprint);
+  }
+  void cleanup() {
+    peer_ = nullptr;
+    Close();
+  }
+
+  // The socket's own events around TLS: a refused handshake is one error event and nothing
+  // else, naming the certificate; a pinned one connects; a close the program makes is
+  // followed by no event at all, and the socket reads closed at once.
+  void socketEventsOfRefusedPinnedAndClosedConnections() {
+    QSslServer server;
+    server.setSslConfiguration(ServerConfiguration(first_));
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QtSocket socket;
+    EventLog log;
+    socket.SetEvents(&log);
+
+    socket.Connect("127.0.0.1", server.serverPort(), ConnectOptions{true, second_.fingerprint.toStdString()});
+    QVERIFY(QTest::qWaitFor([&] { return !log.events.isEmpty(); }, kWaitMs));
+    QTest::qWait(100);
+    QCOMPARE(log.events.size(), 1);
+    QVERIFY2(log.events[0].startsWith("error 13 The certificate is not the one trusted for this site; "), qPrintable(log.events[0]));
+    QCOMPARE(QString::fromStdString(socket.RefusedCertificate()), first_.fingerprint);
+    QCOMPARE(socket.State(), int{kSocketClosed});
+
+    log.events.clear();
+    socket.Connect("127.0.0.1", server.serverPort(), ConnectOptions{true, first_.fingerprint.toStdString()});
+    QVERIFY(socket.RefusedCertificate().empty());
+    QVERIFY(QTest::qWaitFor([&] { return !log.events.isEmpty(); }, kWaitMs));
+    QCOMPARE(log.events, QStringList{"connected"});
+    QCOMPARE(socket.State(), int{kSocketConnected});
+    QVERIFY(QString::fromStdString(socket.Security()).startsWith("TLS 1."));
+
+    socket.Close();
+    QCOMPARE(socket.State(), int{kSocketClosed});
+    QTest::qWait(100);
+    QCOMPARE(log.events, QStringList{"connected"});
+    QCOMPARE(socket.State(), int{kSocketClosed});
+  }
+
+  // A certificate no authority vouches for is refused and offered for trust; once trusted it
+  // is accepted and the session runs encrypted; a different certificate later is refused and
+  // offered again, and the pin stays as it was when the player declines.
+  void certificateUntrustedThenPinnedThenChanged() {
+    QSslServer server;
+    server.setSslConfiguration(ServerConfiguration(first_));
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ntls=on\r\n");
+
+    Answer(QMessageBox::Yes);
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !asked_.isEmpty(); }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return ConnectEnabled(); }, kWaitMs));
+    QVERIFY2(TraceText().contains("Sock 13 ") && TraceText().contains("self-signed"), qPrintable(TraceText()));
+    QVERIFY2(asked_.contains(first_.fingerprint) && asked_.contains("self-signed"), qPrintable(asked_));
+    QVERIFY(!client().log().IsOpen());
+    QVERIFY2(OptionsFile().contains("pin=" + first_.fingerprint.toLatin1()), OptionsFile().constData());
+    QVERIFY(!server.hasPendingConnections());
+
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, kWaitMs));
+    peer_ = server.nextPendingConnection();
+    QVERIFY(QTest::qWaitFor([&] { return client().log().IsOpen(); }, kWaitMs));
+    QVERIFY2(TraceText().contains(QRegularExpression("Connected with TLS 1\\.[23], .*, certificate trusted by its pin")),
+             qPrintable(TraceText()));
+    peer_->write("hello over TLS\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "hello over TLS\r\n"; }, kWaitMs));
+    TypeLine("look");
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, 6), QByteArray("look\r\n"));
+    Find<QPushButton>("CMD_DISCONNECT")->click();
+
+    server.setSslConfiguration(ServerConfiguration(second_));
+    Answer(QMessageBox::No);
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !asked_.isEmpty(); }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return ConnectEnabled(); }, kWaitMs));
+    QVERIFY2(asked_.contains(second_.fingerprint) && asked_.contains("not the one trusted for this site"), qPrintable(asked_));
+    QVERIFY(OptionsFile().contains("pin=" + first_.fingerprint.toLatin1()));
+    QVERIFY(!OptionsFile().contains(second_.fingerprint.toLatin1()));
+  }
+
+  // The compressed stream's start cut at every point, from the text before the marker to the
+  // first compressed bytes: the window always shows the same text, and the server receives
+  // the answer to its offer and nothing else besides the typed line.
+  void compressedStreamCutAtEveryPointOfItsStart_data() {
+    QTest::addColumn<int>("cut");
+    const int headSize = 4 + static_cast<int>(kStart.size());
+    for (int cut = 0; cut <= headSize + 8; ++cut) QTest::newRow(qPrintable(QString("cut at %1").arg(cut))) << cut;
+  }
+  void compressedStreamCutAtEveryPointOfItsStart() {
+    QFETCH(int, cut);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ncompress=on\r\n");
+    ConnectPlain(server);
+
+    peer_->write(kWillCompress);
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, kDoCompress.size()), kDoCompress);
+
+    const std::string inflated = "You stand in a \x1b[1;32mgreen\x1b[0m room.\r\nExits: north, south\r\n";
+    const QByteArray stream = "Hi\r\n" + kStart + Bytes(testing::Deflate(inflated)) + "plain again\r\n";
+    peer_->write(stream.left(cut));
+    peer_->flush();
+    // Let the client take the first part as a receipt of its own.
+    QVERIFY(QTest::qWaitFor([&] { return peer_->bytesToWrite() == 0; }, kWaitMs));
+    QTest::qWait(20);
+    peer_->write(stream.mid(cut));
+    const QByteArray expected = "Hi\r\nYou stand in a green room.\r\nExits: north, south\r\nplain again\r\n";
+    QVERIFY2(QTest::qWaitFor([&] { return MainText() == expected; }, kWaitMs), MainText().toPercentEncoding().constData());
+
+    TypeLine("done");
+    QCOMPARE(ReceivedByServer(got, kDoCompress.size() + 6), kDoCompress + "done\r\n");
+  }
+
+  // Damage in the compressed stream ends the connection as if the server had hung up: the
+  // text before the damage is shown once, the trace says why.
+  void corruptCompressedStreamClosesTheConnection() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ncompress=on\r\n");
+    ConnectPlain(server);
+    peer_->write("before\r\n" + kStart + Bytes(testing::Deflate("inside\r\n", false)) + "\xFF\xFF not deflate at all");
+    QVERIFY(QTest::qWaitFor([&] { return ConnectEnabled(); }, kWaitMs));
+    QVERIFY2(TraceText().contains("Compressed stream corrupt ("), qPrintable(TraceText()));
+    QCOMPARE(MainText(), QByteArray("before\r\ninside\r\n"));
+    QVERIFY(!client().log().IsOpen());
+    QVERIFY(peer_->state() == QAbstractSocket::UnconnectedState ||
+            QTest::qWaitFor([&] { return peer_->state() == QAbstractSocket::UnconnectedState; }, kWaitMs));
+    QTest::qWait(50);
+    QCOMPARE(MainText(), QByteArray("before\r\ninside\r\n"));
+  }
+
+  // With every option off, a whole session puts on the wire exactly what plain telnet did:
+  // the init string, the answer to DO TERMINAL-TYPE and the typed lines; offers to compress,
+  // of GMCP and of echo get no answer.
+  void everyOptionOffKeepsTheWireBytes_data() {
+    QTest::addColumn<QByteArray>("options");
+    QTest::newRow("no options file") << QByteArray();
+    QTest::newRow("every option written off")
+        << QByteArray("[mud]\r\nencoding=windows-1252\r\ntls=off\r\ncompress=off\r\ngmcp=off\r\nmacro-prefix=@\r\n");
+  }
+  void everyOptionOffKeepsTheWireBytes() {
+    QFETCH(QByteArray, options);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), options.toStdString(), "connect guest#10#");
+    ConnectPlain(server);
+
+    peer_->write("Welcome" + kWillCompress + "\xFF\xFB\xC9" "\xFF\xFD\x18" "\xFF\xFB\x01" "\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "Welcome\r\n"; }, kWaitMs));
+    TypeLine("look");
+    TypeLine("say hi");
+    const QByteArray expected = "connect guest\n" + Bytes(kTerminalTypeAnswer) + "look\r\nsay hi\r\n";
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, expected.size()), expected);
+    QTest::qWait(50);
+    QCOMPARE(got + peer_->readAll(), expected);
+  }
+};
+
+}  // namespace bw
+
+QTEST_MAIN(bw::WireServerTest)
+#include "wire_server_test.moc"
