@@ -14,7 +14,8 @@
 //   ```
 //   ```typed                           lines typed into the input line, Enter after each
 //   ```                                ("bulk": one text sent from the Bulk dialog)
-//   <!-- run: queue tick -->           a step of the program's own (kRuns below)
+//   <!-- run: queue tick -->           a step of the program's own or a click (kRuns and
+//                                      kRunsWithArgument below: "key End", "filter tells" ...)
 //   <!-- expect sent: eat bread\r\n -->
 //   <!-- expect
 //   window 2: DONE\r\n
@@ -74,7 +75,11 @@ struct Guide {
 };
 
 const char* const kFileKinds[] = {"macro", "trigger", "global-trigger", "file"};
-const char* const kRuns[] = {"queue tick", "reload triggers", "reload sites", "connect", "disconnect"};
+const char* const kRuns[] = {"queue tick", "reload triggers", "reload sites", "connect", "disconnect",
+                             "history tab", "refresh logs"};
+// Run steps followed by an argument: a key of the history window, a search text, a list entry.
+const char* const kRunsWithArgument[] = {"key ", "seek ", "filter ", "load log "};
+const char* const kHistoryKeys[] = {"Page Up", "Page Down", "Home", "End", "Up", "Down"};
 
 std::string Strip(const std::string& s) {
   const auto b = s.find_first_not_of(" \t");
@@ -84,6 +89,18 @@ std::string Strip(const std::string& s) {
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool KnownRun(const std::string& run) {
+  if (std::find(std::begin(kRuns), std::end(kRuns), run) != std::end(kRuns)) return true;
+  for (const char* prefix : kRunsWithArgument) {
+    if (!StartsWith(run, prefix) || run.size() == std::string(prefix).size()) continue;
+    const std::string argument = run.substr(std::string(prefix).size());
+    if (std::string(prefix) == "key ") return std::find(std::begin(kHistoryKeys), std::end(kHistoryKeys), argument) != std::end(kHistoryKeys);
+    if (std::string(prefix) == "load log ") return argument.size() < 4 && std::all_of(argument.begin(), argument.end(), [](unsigned char c) { return std::isdigit(c); });
+    return true;
+  }
+  return false;
+}
 
 std::vector<std::string> Words(const std::string& s) {
   std::istringstream in(s);
@@ -101,7 +118,8 @@ bool KnownSubject(const std::string& subject) {
   const auto w = Words(subject);
   if (subject == "sent" || subject == "trace" || subject == "trace without" || subject == "log" ||
       subject == "main window" || subject == "selector" || subject == "host box" || subject == "port box" ||
-      subject == "undefined variable" || subject == "message box")
+      subject == "undefined variable" || subject == "message box" || subject == "log list" ||
+      subject == "history label")
     return true;
   if (w.size() == 2 && w[0] == "window" && IsNumber(w[1])) return std::stoi(w[1]) < kWindowCount;
   if (w.size() >= 2 && w[0] == "flag" && IsNumber(w[1]) && std::stoi(w[1]) > FlagTable::kHighest) return false;
@@ -220,7 +238,7 @@ Guide ParseGuide(const std::string& text) {
           addExpectation(target, lineNo, rest);
         } else {
           const std::string run = Strip(StartsWith(rest, ":") ? rest.substr(1) : rest);
-          if (std::find(std::begin(kRuns), std::end(kRuns), run) == std::end(kRuns)) fail(lineNo, "unknown run step \"" + run + "\"");
+          if (!KnownRun(run)) fail(lineNo, "unknown run step \"" + run + "\"");
           target->steps.push_back(Step{Step::kRun, lineNo, run, "", {}});
         }
         continue;
@@ -315,6 +333,35 @@ std::string Printable(const std::string& s) {
   return out;
 }
 
+// What was written into one window, and what of it a check has not looked at yet. A cleared
+// window starts afresh, as the pager's window does at every page.
+class WindowRecorder : public RichTextObserver {
+ public:
+  explicit WindowRecorder(RichText& window) : window_(window) { window_.AddObserver(this); }
+  ~WindowRecorder() override { window_.RemoveObserver(this); }
+  WindowRecorder(const WindowRecorder&) = delete;
+  WindowRecorder& operator=(const WindowRecorder&) = delete;
+
+  std::string All() const { return EncodeCp1252(text_); }
+  std::string TakeNew() {
+    const std::string fresh = EncodeCp1252(text_.substr(std::min(seen_, text_.size())));
+    seen_ = text_.size();
+    return fresh;
+  }
+  void OnAppended(std::u32string_view text, TextStyle) override { text_.append(text); }
+  void OnFrontCut(std::u32string_view) override {}
+  void OnCleared() override {
+    text_.clear();
+    seen_ = 0;
+  }
+  void OnRestyled(TextStyle) override {}
+
+ private:
+  RichText& window_;
+  std::u32string text_;
+  std::size_t seen_ = 0;
+};
+
 // One example's program: a started Client on fakes, connected, the trace on.
 class ExampleRun {
  public:
@@ -322,7 +369,7 @@ class ExampleRun {
     ClientOptions options;
     options.programDir = dir_.path() / "home";
     client_ = std::make_unique<Client>(ClientPorts{socket_, ui_, clock_, random_, pause_}, options);
-    for (int w = 0; w < kWindowCount; ++w) recorders_[static_cast<std::size_t>(w)] = std::make_unique<AppendRecorder>(client_->window(w));
+    for (int w = 0; w < kWindowCount; ++w) recorders_[static_cast<std::size_t>(w)] = std::make_unique<WindowRecorder>(client_->window(w));
     client_->Start();
     client_->OnDebugToggled(true);
     client_->connectionBar().TypeSite("127.0.0.1");
@@ -385,6 +432,21 @@ class ExampleRun {
     } else if (run == "connect") {
       client_->OnDisconnectClicked();
       Connect();
+    } else if (run == "history tab") {
+      client_->historyViewer().OnHistoryTabChosen(1);
+    } else if (run == "refresh logs") {
+      client_->historyViewer().RefreshLogFiles();
+    } else if (StartsWith(run, "key ")) {
+      const HistoryKey keys[] = {HistoryKey::kPageUp, HistoryKey::kPageDown, HistoryKey::kHome,
+                                 HistoryKey::kEnd,    HistoryKey::kUp,       HistoryKey::kDown};
+      const auto at = std::find(std::begin(kHistoryKeys), std::end(kHistoryKeys), run.substr(4)) - std::begin(kHistoryKeys);
+      client_->historyViewer().OnKey(keys[at]);
+    } else if (StartsWith(run, "seek ")) {
+      client_->historyViewer().Seek(run.substr(5));
+    } else if (StartsWith(run, "filter ")) {
+      client_->historyViewer().Filter(run.substr(7));
+    } else if (StartsWith(run, "load log ")) {
+      client_->historyViewer().LoadLogFile(std::stoi(run.substr(9)));
     }
   }
 
@@ -405,7 +467,7 @@ class ExampleRun {
     if (subject == "sent") {
       agree(want, NewText(socket_.sent, sentSeen_));
     } else if (subject == "trace" || subject == "trace without") {
-      const std::string trace = recorders_[kDebugWindow]->Text();
+      const std::string trace = recorders_[kDebugWindow]->All();
       const bool found = trace.find(want) != std::string::npos;
       EXPECT_EQ(subject == "trace", found) << (found ? "the trace holds \"" : "the trace lacks \"") << Printable(want)
                                            << "\"; it reads:\n" << Printable(trace);
@@ -421,6 +483,12 @@ class ExampleRun {
       std::string entries;
       for (const auto& e : client_->connectionBar().entries()) entries += (entries.empty() ? "" : ", ") + e;
       agree(want, entries);
+    } else if (subject == "log list") {
+      std::string names;
+      for (const auto& n : client_->historyViewer().logFiles()) names += (names.empty() ? "" : ", ") + n;
+      agree(want, names);
+    } else if (subject == "history label") {
+      agree(want, client_->historyViewer().label());
     } else if (subject == "host box") {
       agree(want, client_->connectionBar().site());
     } else if (subject == "port box") {
@@ -429,7 +497,7 @@ class ExampleRun {
       EXPECT_GT(client_->variables().FindVariable(want), client_->variables().variableCount()) << want << " is defined";
     } else if (w[0] == "window") {
       const auto n = static_cast<std::size_t>(std::stoi(w[1]));
-      agree(want, NewText(recorders_[n]->Text(), windowSeen_[n]));
+      agree(want, recorders_[n]->TakeNew());
     } else if (w[0] == "flag" && w.size() == 2) {
       agree(want, client_->flags().Value(std::stoi(w[1])) == 1 ? "on" : "off");
     } else if (w[0] == "flag") {
@@ -453,9 +521,8 @@ class ExampleRun {
   FakeRandom random_;
   FakePause pause_;
   std::unique_ptr<Client> client_;
-  std::array<std::unique_ptr<AppendRecorder>, kWindowCount> recorders_;
+  std::array<std::unique_ptr<WindowRecorder>, kWindowCount> recorders_;
   std::size_t sentSeen_ = 0;
-  std::array<std::size_t, kWindowCount> windowSeen_{};
 };
 
 TEST(GuideTest, EveryExampleIsWellFormed) {
@@ -478,6 +545,8 @@ TEST(GuideTest, MalformedMarkupIsReported) {
       {"<!-- example: a -->\n<!-- expect sent x -->\n", "without \":\""},
       {"<!-- example: a -->\n<!-- expect\nsent: x\n", "never closed"},
       {"<!-- example: a -->\n<!-- run: dance -->\n<!-- expect sent: -->\n", "unknown run step"},
+      {"<!-- example: a -->\n<!-- run: key Left -->\n<!-- expect sent: -->\n", "unknown run step"},
+      {"<!-- example: a -->\n<!-- expect flag 84: on -->\n", "unknown expectation subject"},
       {"<!-- example: a -->\n```macro\nlook\n```\n<!-- expect sent: -->\n", "names one file"},
       {"<!-- example: a -->\n```typed\nlook\n```\n", "checks nothing"},
       {"<!-- example: a -->\n<!-- expect sent: \\q -->\n", "unknown escape"},
