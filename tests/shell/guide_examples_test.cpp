@@ -64,10 +64,9 @@ struct Example {
   std::vector<Step> steps;
 };
 
-// How gtest names an example in its failure output.
-void PrintTo(const Example& example, std::ostream* os) {
-  *os << "example \"" << example.name << "\" at docs/guide.md:" << example.line;
-}
+// How gtest shows an example; CTest takes this into the test's name, so no line number here
+// (the failing step's line is in the failure message).
+void PrintTo(const Example& example, std::ostream* os) { *os << "the guide's example " << example.name; }
 
 struct Guide {
   std::vector<Example> examples;
