@@ -28,14 +28,22 @@ void VariableTable::SetVariable(std::string_view name, std::string_view value) {
 }
 
 std::string VariableTable::Substitute(std::string_view text) const {
-  std::string out(text);
+  return Substitute(CommandText(std::string(text))).text;
+}
+
+CommandText VariableTable::Substitute(const CommandText& text) const {
   // Fast exit: most lines hold no reference at all.
-  if (variables_.empty() || out.find('%') == std::string::npos) return out;
+  if (variables_.empty() || text.text.find('%') == std::string::npos) return text;
+  CommandText out = text;
   for (const auto& entry : variables_) {
+    if (entry.name.empty()) continue;
     const std::string reference = "%" + entry.name;
     std::size_t count = 0;
-    for (auto pos = out.find(reference); pos != std::string::npos; pos = out.find(reference, pos + reference.size())) {
+    bool inData = false;
+    for (auto pos = out.text.find(reference); pos != std::string::npos;
+         pos = out.text.find(reference, pos + reference.size())) {
       ++count;
+      inData = inData || out.IsData(pos);
     }
     if (count == 0) continue;
     const std::size_t grown = out.size() - count * reference.size() + count * entry.value.size();
@@ -43,7 +51,20 @@ std::string VariableTable::Substitute(std::string_view text) const {
       trace_("Substitution stopped at %" + entry.name + ": the text would grow past " + std::to_string(kMaxText) + " bytes");
       break;
     }
-    out = Replace(out, reference, entry.value);
+    if (!inData) {
+      out = ReplaceCommand(out, reference, CommandText(entry.value));
+      continue;
+    }
+    CommandText replaced;
+    std::size_t pos = 0;
+    for (auto hit = out.text.find(reference); hit != std::string::npos; hit = out.text.find(reference, pos)) {
+      replaced.Append(out, pos, hit - pos);
+      if (out.IsData(hit)) replaced.AppendData(entry.value);
+      else replaced.AppendOwn(entry.value);
+      pos = hit + reference.size();
+    }
+    replaced.Append(out, pos);
+    out = std::move(replaced);
   }
   return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/trace_fn.h"
+#include "macro/command_text.h"
 
 namespace bw {
 
@@ -37,8 +38,13 @@ class VariableTable {
   // refused and the variable keeps what it had.
   void SetVariable(std::string_view name, std::string_view value);
   // Every "%" + name replaced by its value, entry by entry in order of creation. A
-  // replacement that would take the text past kMaxText is not made, nor any after it.
+  // replacement that would take the text past kMaxText is not made, nor any after it. The
+  // variable with the empty name is stored like any other but never substituted: its
+  // reference would be every "%" sign of every line.
   std::string Substitute(std::string_view text) const;
+  // The same; a value put in for a reference whose "%" came from received text counts as
+  // received text too.
+  CommandText Substitute(const CommandText& text) const;
   void Clear() { variables_.clear(); }
 
  private:

@@ -10,6 +10,9 @@ namespace bw {
 // switch is on and are not kept otherwise. A message ending in ";" continues on the same line.
 class DebugTrace {
  public:
+  // A longer message keeps its first kMaxLine bytes and a mark saying how long it was.
+  static constexpr std::size_t kMaxLine = 4096;
+
   explicit DebugTrace(RichText& window) : window_(window) {}
 
   bool enabled() const { return enabled_; }

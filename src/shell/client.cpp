@@ -36,6 +36,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
     : ports_(ports),
       options_(std::move(options)),
       trace_(windows_.text[kDebugWindow]),
+      budget_([this](std::string_view m) { trace_(m); }),
       writer_(windows_, trace_, graphicsMode,
               [this](const std::string& answer) {
                 std::string text = answer;
@@ -44,8 +45,8 @@ Client::Client(ClientPorts ports, ClientOptions options)
       log_(options_.programDir, trace_),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); }),
-      commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
-      statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
+      commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }, &budget_),
+      statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }, &budget_),
       queue_([this](std::string_view m) { trace_(m); }),
       pipeline_(*this, [this](std::string_view m) { trace_(m); }, graphicsMode, cleanerText) {}
 
@@ -134,7 +135,9 @@ void Client::OnConnected() {
 
 void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
-  pipeline_.OnReceived(ports_.socket.TakeReceived(), ports_.clock.SecondsSinceMidnight());
+  const std::string received = ports_.socket.TakeReceived();
+  WorkBudget::Scope work(budget_, received.size());
+  pipeline_.OnReceived(received, ports_.clock.SecondsSinceMidnight());
 }
 
 void Client::InterpretStatusField(std::string_view field) { trace_("Interpreting " + std::string(field)); }
@@ -153,17 +156,18 @@ void Client::ReloadTriggers() {
 
 void Client::FireGlobalTriggers(std::string_view block) {
   FireTriggers(globalTriggers_, block, flags_, [this](std::string_view m) { trace_(m); },
-               [this](std::string_view command) { commands_.RunCommandLines(command); });
+               [this](const CommandText& command) { commands_.RunCommandLines(command); }, &budget_);
 }
 
 void Client::FireNormalTriggers(std::string_view line) {
   FireTriggers(normalTriggers_, line, flags_, [this](std::string_view m) { trace_(m); },
-               [this](std::string_view command) { commands_.RunCommandLines(command); });
+               [this](const CommandText& command) { commands_.RunCommandLines(command); }, &budget_);
 }
 
 void Client::OnInputEnter(std::string text) {
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
+  WorkBudget::Scope work(budget_, text.size());
   commands_.RunCommandLines(text);
 }
 
@@ -175,6 +179,7 @@ void Client::S_SendDataNoSpam(const std::string& text) {
 
 int Client::OnQueueTick() {
   const int next = SendQueue::NextIntervalMs(ports_.random.Next());
+  WorkBudget::Scope work(budget_, 0);
   // A failure inside the tick is ignored: the next tick comes as usual.
   try {
     if (queue_.Tick([this](std::string& t) { S_SendData(t); }) == SendQueue::TickResult::kEndProgram) {
@@ -204,6 +209,7 @@ void Client::OnError(int number, const std::string& description, std::int32_t st
 }
 
 void Client::OnHousekeepingTick() {
+  WorkBudget::Scope work(budget_, 0);
   std::error_code ec;
   const auto request = ShowRequestPath();
   if (std::filesystem::exists(request, ec)) {
