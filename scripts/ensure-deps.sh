@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libclang-rt-14-dev
   fonts-dejavu-core
   tinymux
 )

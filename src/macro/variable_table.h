@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/trace_fn.h"
+#include "core/work_budget.h"
 #include "macro/command_text.h"
 
 namespace bw {
@@ -17,8 +18,10 @@ class VariableTable {
  public:
   using SecondsFn = std::function<double()>;
 
-  VariableTable(TraceFn trace, SecondsFn secondsSinceMidnight)
-      : trace_(std::move(trace)), seconds_(std::move(secondsSinceMidnight)) {}
+  // With a budget, every scan of a text for one name is charged to it by the text's size; once
+  // it is spent, substitution stops where it is.
+  VariableTable(TraceFn trace, SecondsFn secondsSinceMidnight, WorkBudget* budget = nullptr)
+      : trace_(std::move(trace)), seconds_(std::move(secondsSinceMidnight)), budget_(budget) {}
 
   struct Variable {
     std::string name;
@@ -50,6 +53,7 @@ class VariableTable {
  private:
   TraceFn trace_;
   SecondsFn seconds_;
+  WorkBudget* budget_;
   std::vector<Variable> variables_;
 };
 
