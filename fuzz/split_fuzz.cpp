@@ -82,7 +82,8 @@ void Show(const char* name, const std::u32string& text) {
   std::abort();
 }
 
-void Compare(const Outcome& whole, const Outcome& cut, const char* how) {
+// `fieldsComparable`: no field ends in ";", which would join its trace line to the next.
+void Compare(const Outcome& whole, const Outcome& cut, const char* how, bool fieldsComparable) {
   if (whole.sent != cut.sent) Differs("the telnet answers", how);
   // An answer is echoed, logged and kept in the history as it is sent, in the middle of a
   // receipt or after it: with answers, only the answers themselves can be compared.
@@ -111,7 +112,7 @@ void Compare(const Outcome& whole, const Outcome& cut, const char* how) {
   };
   const std::u32string& wholeTrace = whole.text[bw::kDebugWindow];
   const std::u32string& cutTrace = cut.text[bw::kDebugWindow];
-  if (wholeTrace.rfind(U"hinstance:", 0) == 0 && cutTrace.rfind(U"hinstance:", 0) == 0 &&
+  if (fieldsComparable && wholeTrace.rfind(U"hinstance:", 0) == 0 && cutTrace.rfind(U"hinstance:", 0) == 0 &&
       fields(wholeTrace) != fields(cutTrace)) {
     Show("whole", fields(wholeTrace));
     Show("cut", fields(cutTrace));
@@ -153,13 +154,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view stream = bw::fuzz::AsText(data + 2, size - 2);
   if (HoldsKnownSplitFault(stream)) return 0;
   const Outcome whole = Run(stream, [&stream] { return stream.size(); });
+  const bool fieldsComparable = stream.find(";\x19") == std::string_view::npos;
   const std::size_t largest = 1 + (data[0] % 64) * 8;
   Compare(whole, Run(stream, [&state, largest] {
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;
             return 1 + state % largest;
-          }), "in random pieces");
-  Compare(whole, Run(stream, [] { return std::size_t{1}; }), "into single bytes");
+          }), "in random pieces", fieldsComparable);
+  Compare(whole, Run(stream, [] { return std::size_t{1}; }), "into single bytes", fieldsComparable);
   return 0;
 }

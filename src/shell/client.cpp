@@ -42,7 +42,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 std::string text = answer;
                 S_SendData(text);
               }),
-      log_(options_.programDir, trace_),
+      log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
                  &budget_),
