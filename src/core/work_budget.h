@@ -15,6 +15,9 @@ class WorkBudget {
  public:
   static constexpr std::uint64_t kBase = 16u << 20;
   static constexpr std::uint64_t kPerInputByte = 64;
+  // A byte that is shown, logged or sent (a line for the server is also echoed, logged and
+  // kept; text in a window is parsed for escapes and traced) costs this many units.
+  static constexpr std::uint64_t kShownByteCost = 16;
 
   explicit WorkBudget(TraceFn trace) : trace_(std::move(trace)) {}
   WorkBudget(const WorkBudget&) = delete;

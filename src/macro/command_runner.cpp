@@ -87,7 +87,7 @@ void CommandRunner::RunLines(const CommandText& text) {
 
 void CommandRunner::SendCommandLine(const CommandText& line) {
   std::string text = variables_.Substitute(Trim(line.text)) + ";;";
-  if (!budget_.Charge(text.size())) return;
+  if (!budget_.Charge(text.size() * WorkBudget::kShownByteCost)) return;
   host_.S_SendData(text);
 }
 

@@ -177,6 +177,7 @@ void StatementRunner::MsgBox(std::string& args) { host_.ShowMessageBox(args); }
 
 void StatementRunner::Echo(std::string& args) {
   const std::int32_t w = ToInt32(NumericValue(NextWord(args)));
+  if (budget_ != nullptr && !budget_->Charge(args.size() * WorkBudget::kShownByteCost)) return;
   host_.WriteWindow(args + "\r\n", w);
 }
 
@@ -185,6 +186,7 @@ void StatementRunner::Inject(std::string& args) {
     trace_("INJECT not run: injected text nested deeper than " + std::to_string(kMaxInjectDepth));
     return;
   }
+  if (budget_ != nullptr && !budget_->Charge(args.size() * WorkBudget::kShownByteCost)) return;
   DepthGuard guard(injectDepth_);
   host_.ProcessIncoming(args);
 }
