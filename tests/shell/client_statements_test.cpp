@@ -244,6 +244,8 @@ TEST_F(StatementsTest, WorkOfOneLineIsBoundedWhateverItStarts) {
   std::string grow;
   for (int i = 0; i < 400; ++i) grow += "#SV V %V%V%V%V\r\n";
   std::ofstream(macros / "grow.macro", std::ios::binary) << grow;
+  // Every byte sent is also echoed, logged and kept: sending is dear.
+  std::ofstream(macros / "flood.macro", std::ios::binary) << "say a %V%V\r\n#SV V %V%V%V x\r\n@flood\r\n";
   const struct {
     const char* typed;
     std::size_t maxSent;
@@ -252,6 +254,7 @@ TEST_F(StatementsTest, WorkOfOneLineIsBoundedWhateverItStarts) {
       {"@twice %2 U#%GREETED#ETED#", 256 << 10, 2100},
       {"@fz", 0, 2100},
       {"@grow", 0, 1},
+      {"#SV V x\r\n@flood", 1200 << 10, 64},
   };
   for (const auto& c : cases) {
     Fresh();
