@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bw::FlagTable flags;
   for (int n : {1, 2, 3, 5, 8, 13, 21, 34, 55}) flags.SetValue(n, 1);
   std::size_t commands = 0;
-  const auto run = [&commands](std::string_view command) { commands += command.size(); };
+  const auto run = [&commands](const bw::CommandText& command) { commands += command.size(); };
   const auto offer = [&](std::string_view text) {
     try {
       bw::FireTriggers(set, text, flags, trace, run);

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev
   zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libclang-rt-14-dev
   fonts-dejavu-core
   tinymux
   dpkg-dev desktop-file-utils appstream groff-base

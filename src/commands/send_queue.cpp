@@ -4,12 +4,13 @@
 
 namespace bw {
 
-void SendQueue::s_queuedata(const std::string& text) {
+void SendQueue::s_queuedata(const std::string& text, bool fromReceivedText) {
   if (sendQueueCount_ >= kSlots) {
     trace_("Send queue full: \"" + text + "\" dropped");
     return;
   }
   sendQueue_[static_cast<std::size_t>(sendQueueCount_)] = text;
+  fromReceivedText_[static_cast<std::size_t>(sendQueueCount_)] = fromReceivedText;
   ++sendQueueCount_;
 }
 
@@ -25,8 +26,10 @@ SendQueue::TickResult SendQueue::Tick(const SendFn& send) {
   if (sendQueueCount_ == 0) return TickResult::kDone;
   sendQueueCount_ = 0;
   std::string first = std::move(sendQueue_[0]);
+  const bool received = fromReceivedText_[0];
   for (auto& slot : sendQueue_) slot.clear();
-  if (first == "###") return TickResult::kEndProgram;
+  fromReceivedText_.fill(false);
+  if (first == "###" && !received) return TickResult::kEndProgram;
   send(first);
   return TickResult::kDone;
 }

@@ -18,7 +18,8 @@ class SendQueue {
 
   explicit SendQueue(TraceFn trace) : trace_(std::move(trace)) {}
 
-  void s_queuedata(const std::string& text);
+  // Text that holds bytes a server sent is only ever sent, never read as the "###" end.
+  void s_queuedata(const std::string& text, bool fromReceivedText = false);
   void S_SendDataNoSpam(const std::string& text, const SendFn& send);
 
   enum class TickResult { kDone, kEndProgram };
@@ -34,6 +35,7 @@ class SendQueue {
  private:
   TraceFn trace_;
   std::array<std::string, kSlots> sendQueue_;
+  std::array<bool, kSlots> fromReceivedText_{};
   int sendQueueCount_ = 0;
   std::string lastNoSpamText_;
 };

@@ -12,18 +12,36 @@ namespace bw {
 namespace {
 
 // Spaces, and the punctuation that separates a macro call's words.
-std::string CleanArguments(std::string args) {
-  for (char& c : args) {
+CommandText CleanArguments(CommandText args) {
+  for (char& c : args.text) {
     if (c == '.' || c == '?' || c == '!' || c == ',' || c == ';') c = ' ';
   }
-  for (int pass = 0; pass < 3; ++pass) args = Replace(args, "  ", " ");
-  return Trim(args);
+  const CommandText space(" ");
+  for (int pass = 0; pass < 3; ++pass) args = ReplaceCommand(args, "  ", space);
+  return TrimCommand(args);
 }
-
 
 }  // namespace
 
-void CommandRunner::RunCommandLines(std::string_view text) {
+CommandRunner::CommandRunner(CommandHost& host, VariableTable& variables, std::filesystem::path macrosDir,
+                             TraceFn trace, WorkBudget* budget)
+    : host_(host),
+      variables_(variables),
+      macrosDir_(std::move(macrosDir)),
+      trace_(std::move(trace)),
+      ownBudget_(trace_),
+      budget_(budget != nullptr ? *budget : ownBudget_) {}
+
+void CommandRunner::RunCommandLines(const CommandText& text) {
+  if (nesting_ == 0 && !budget_.active()) {
+    WorkBudget::Scope scope(budget_, text.size());
+    RunLines(text);
+    return;
+  }
+  RunLines(text);
+}
+
+void CommandRunner::RunLines(const CommandText& text) {
   if (nesting_ == 0) {
     nestedRuns_ = 0;
     budgetReported_ = false;
@@ -35,27 +53,31 @@ void CommandRunner::RunCommandLines(std::string_view text) {
     trace_("Command not run: commands nested deeper than " + std::to_string(kMaxNesting));
     return;
   }
+  if (!budget_.Charge(text.size() + kLineCost)) return;
   DepthGuard nesting(nesting_);
   // A loop, not a recursion on the rest: each line with everything it starts completes
-  // before the next, and a text of any length runs in constant stack depth.
-  const std::string owned(text);
-  const std::string_view all(owned);
-  const auto last = all.find_last_not_of(' ');
-  if (last == std::string_view::npos) return;
+  // before the next, and a text of any length runs in constant stack depth. Only the
+  // player's own line breaks end a line; received text inside a line stays in it.
+  const CommandText all = text;
+  const auto last = all.text.find_last_not_of(' ');
+  if (last == std::string::npos) return;
   const std::size_t end = last + 1;
   std::size_t pos = 0;
   while (true) {
-    while (pos < end && all[pos] == ' ') ++pos;
+    while (pos < end && all.text[pos] == ' ') ++pos;
     if (pos >= end) return;
-    const auto brk = all.substr(0, end).find(kCrLf, pos);
-    const std::size_t lineEnd = brk == std::string_view::npos ? end : brk;
-    std::string line(all.substr(pos, lineEnd - pos));
-    pos = brk == std::string_view::npos ? end : brk + kCrLf.size();
+    const auto brk = FindOwnLineBreak(all, pos, end);
+    const std::size_t lineEnd = brk == std::string::npos ? end : brk;
+    CommandText line = all.Sub(pos, lineEnd - pos);
+    pos = brk == std::string::npos ? end : brk + kCrLf.size();
 
-    if (line.size() >= 2 && line[0] == '@') {
-      trace_("Running Macro : " + line);
+    if (!budget_.Charge(kLineCost)) return;
+    const bool own = !line.IsData(0);
+    if (own && line.size() >= 2 && line.text[0] == '@') {
+      if (!budget_.Charge(kMacroCallCost)) return;
+      trace_("Running Macro : " + line.text);
       RunMacro(line);
-    } else if (!line.empty() && line[0] == '#') {
+    } else if (own && !line.empty() && line.text[0] == '#') {
       host_.RunStatement(std::move(line));
     } else {
       SendCommandLine(line);
@@ -63,8 +85,9 @@ void CommandRunner::RunCommandLines(std::string_view text) {
   }
 }
 
-void CommandRunner::SendCommandLine(std::string_view line) {
-  std::string text = variables_.Substitute(Trim(line)) + ";;";
+void CommandRunner::SendCommandLine(const CommandText& line) {
+  std::string text = variables_.Substitute(Trim(line.text)) + ";;";
+  if (!budget_.Charge(text.size() * WorkBudget::kShownByteCost)) return;
   host_.S_SendData(text);
 }
 
@@ -100,12 +123,26 @@ std::string CommandRunner::ReadMacroBody(const std::filesystem::path& file) cons
 }
 
 void CommandRunner::RunMacro(std::string& line) {
+  CommandText text(std::move(line));
+  RunMacro(text);
+  line = std::move(text.text);
+}
+
+void CommandRunner::RunMacro(CommandText& line) {
   line = variables_.Substitute(line);
-  const auto space = line.find(' ');
-  const std::string name = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
-  line = space == std::string::npos ? std::string() : line.substr(space + 1);
+  if (!budget_.Charge(line.size())) return;
+  const auto space = line.text.find(' ');
+  const std::size_t nameEnd = space == std::string::npos ? line.size() : space;
+  const std::string name = line.text.substr(1, nameEnd - 1);
+  bool nameFromReceivedText = false;
+  for (std::size_t i = 1; i < nameEnd; ++i) nameFromReceivedText = nameFromReceivedText || line.IsData(i);
+  line = space == std::string::npos ? CommandText() : line.Sub(space + 1);
 
   // Names come from typed text and, through trigger actions, from the server.
+  if (nameFromReceivedText) {
+    trace_("Macro name \"" + name + "\" refused: it comes from received text");
+    return;
+  }
   if (!IsPlainFileName(name)) {
     trace_("Macro name \"" + name + "\" refused: it must name a file in the macros folder");
     return;
@@ -120,25 +157,35 @@ void CommandRunner::RunMacro(std::string& line) {
   const auto file = ChooseMacroFile(name);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    trace_("\r\n" + file.string() + " UNKNOWN MACRO for command " + line + "\r\n");
+    trace_("\r\n" + file.string() + " UNKNOWN MACRO for command " + line.text + "\r\n");
     return;
   }
-  std::string body = ReadMacroBody(file);
+  CommandText body(ReadMacroBody(file));
+  if (!budget_.Charge(body.size())) return;
 
-  std::string args = CleanArguments(line);
+  // Each word's replacement acts on the whole body; a body without a mark left is final,
+  // so a call with many words and few marks costs the marks, not the words.
+  const CommandText args = CleanArguments(line);
   int n = 1;
-  while (!args.empty()) {
-    const auto sep = args.find(' ');
-    const std::string word = args.substr(0, sep);
-    args = sep == std::string::npos ? std::string() : args.substr(sep + 1);
-    body = Replace(body, "%" + std::to_string(n), word);
+  std::size_t pos = 0;
+  while (pos < args.size()) {
+    if (body.text.find('%') == std::string::npos) break;
+    const auto sep = args.text.find(' ', pos);
+    const std::size_t wordEnd = sep == std::string::npos ? args.size() : sep;
+    const CommandText word = args.Sub(pos, wordEnd - pos);
+    pos = sep == std::string::npos ? args.size() : sep + 1;
+    if (!budget_.Charge(body.size() + word.size())) return;
+    body = ReplaceCommand(body, "%" + std::to_string(n), word);
     if (body.size() > kMaxMacroText) {
       trace_("Macro " + name + " not run: with the call's words its text grew past " + std::to_string(kMaxMacroText) + " bytes");
       return;
     }
     ++n;
   }
-  for (int k = n; k <= 20; ++k) body = Replace(body, "%" + std::to_string(k), "");
+  for (int k = n; k <= 20 && body.text.find('%') != std::string::npos; ++k) {
+    if (!budget_.Charge(body.size())) return;
+    body = ReplaceCommand(body, "%" + std::to_string(k), CommandText());
+  }
 
   DepthGuard guard(depth_);
   RunCommandLines(body);

@@ -1,6 +1,7 @@
 #include "macro/statement_runner.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/number_format.h"
 #include "core/numeric_value.h"
@@ -92,8 +93,18 @@ std::string NextWord(std::string& line) {
   return word;
 }
 
-void StatementRunner::RunStatement(std::string line) {
-  std::string args = variables_.Substitute(Trim(UpperCase(std::string_view(line).substr(line.empty() ? 0 : 1))));
+void StatementRunner::RunStatement(const CommandText& line) {
+  CommandText upper = line.Sub(line.empty() ? 0 : 1);
+  upper.text = UpperCase(upper.text);
+  const CommandText prepared = variables_.Substitute(TrimCommand(upper));
+  if (budget_ != nullptr && !budget_->Charge(prepared.size())) return;
+  const CommandText* outer = std::exchange(prepared_, &prepared);
+  struct Restore {
+    const CommandText*& current;
+    const CommandText* outer;
+    ~Restore() { current = outer; }
+  } restore{prepared_, outer};
+  std::string args = prepared.text;
   const std::string keyword = NextWord(args);
   for (const auto& statement : kStatements) {
     if (keyword == statement.keyword || (!statement.shortForm.empty() && keyword == statement.shortForm)) {
@@ -166,6 +177,7 @@ void StatementRunner::MsgBox(std::string& args) { host_.ShowMessageBox(args); }
 
 void StatementRunner::Echo(std::string& args) {
   const std::int32_t w = ToInt32(NumericValue(NextWord(args)));
+  if (budget_ != nullptr && !budget_->Charge(args.size() * WorkBudget::kShownByteCost)) return;
   host_.WriteWindow(args + "\r\n", w);
 }
 
@@ -174,11 +186,12 @@ void StatementRunner::Inject(std::string& args) {
     trace_("INJECT not run: injected text nested deeper than " + std::to_string(kMaxInjectDepth));
     return;
   }
+  if (budget_ != nullptr && !budget_->Charge(args.size() * WorkBudget::kShownByteCost)) return;
   DepthGuard guard(injectDepth_);
   host_.ProcessIncoming(args);
 }
 
-void StatementRunner::Queue(std::string& args) { host_.QueueData(args); }
+void StatementRunner::Queue(std::string& args) { host_.QueueData(args, Tail(args).HasData()); }
 
 void StatementRunner::Nop(std::string&) {}
 
@@ -188,7 +201,7 @@ template <typename Compare>
 void StatementRunner::IfNumbers(std::string& args, Compare compare) {
   const double a = NumericValue(NextWord(args));
   const double b = NumericValue(NextWord(args));
-  if (compare(a, b)) host_.RunCommandLines(args);
+  if (compare(a, b)) host_.RunCommandLines(Tail(args));
 }
 
 void StatementRunner::IfGt(std::string& args) { IfNumbers(args, [](double a, double b) { return a > b; }); }
@@ -199,33 +212,43 @@ void StatementRunner::IfLte(std::string& args) { IfNumbers(args, [](double a, do
 void StatementRunner::IfEq(std::string& args) {
   const std::string a = NextWord(args);
   const std::string b = NextWord(args);
-  if (a == b) host_.RunCommandLines(args);
+  if (a == b) host_.RunCommandLines(Tail(args));
 }
 
 void StatementRunner::IfDif(std::string& args) {
   const std::string a = NextWord(args);
   const std::string b = NextWord(args);
-  if (a != b) host_.RunCommandLines(args);
+  if (a != b) host_.RunCommandLines(Tail(args));
 }
 
 // The rest starts with a variable reference: still there when the variable is undefined,
 // gone when it is empty, replaced by the value otherwise.
 void StatementRunner::IfNull(std::string& args) {
-  std::string rest = Trim(args);
+  const CommandText rest = TrimCommand(Tail(args));
   if (rest.empty()) return;
-  if (rest[0] == '#' || rest[0] == '@') {
+  const char first = rest.text[0];
+  if (first == '#' || first == '@') {
     host_.RunCommandLines(rest);
-  } else if (rest[0] == '%') {
-    NextWord(rest);
-    host_.RunCommandLines(rest);
+  } else if (first == '%') {
+    std::string words = rest.text;
+    NextWord(words);
+    host_.RunCommandLines(rest.Sub(rest.size() - words.size()));
   }
 }
 
 void StatementRunner::IfNotNull(std::string& args) {
-  std::string rest = Trim(args);
-  if (rest.empty() || rest[0] == '#' || rest[0] == '@' || rest[0] == '%') return;
-  NextWord(rest);
-  host_.RunCommandLines(rest);
+  const CommandText rest = TrimCommand(Tail(args));
+  if (rest.empty()) return;
+  const char first = rest.text[0];
+  if (first == '#' || first == '@' || first == '%') return;
+  std::string words = rest.text;
+  NextWord(words);
+  host_.RunCommandLines(rest.Sub(rest.size() - words.size()));
+}
+
+CommandText StatementRunner::Tail(const std::string& args) const {
+  if (prepared_ == nullptr || args.size() > prepared_->size()) return CommandText(args);
+  return prepared_->Sub(prepared_->size() - args.size());
 }
 
 void StatementRunner::Math(std::string& args) {

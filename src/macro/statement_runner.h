@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "core/trace_fn.h"
+#include "core/work_budget.h"
+#include "macro/command_text.h"
 #include "macro/flag_table.h"
 #include "macro/variable_table.h"
 #include "macro/window_labels.h"
@@ -20,8 +22,9 @@ class StatementHost {
   virtual ~StatementHost() = default;
   virtual void WriteWindow(std::string_view text, int w) = 0;
   virtual void ProcessIncoming(std::string block) = 0;
-  virtual void QueueData(const std::string& text) = 0;
-  virtual void RunCommandLines(std::string_view text) = 0;
+  // `fromReceivedText`: the text holds bytes a server sent, so it is only ever sent.
+  virtual void QueueData(const std::string& text, bool fromReceivedText) = 0;
+  virtual void RunCommandLines(const CommandText& text) = 0;
   virtual void ShowMessageBox(const std::string& text) = 0;
   virtual void HideMainWindow() = 0;
   virtual void SetMainInk(bool on) = 0;
@@ -36,10 +39,13 @@ class StatementRunner {
   static constexpr int kMaxInjectDepth = 64;
 
   StatementRunner(StatementHost& host, FlagTable& flags, VariableTable& variables, WindowLabels& labels,
-                  TraceFn trace)
-      : host_(host), flags_(flags), variables_(variables), labels_(labels), trace_(std::move(trace)) {}
+                  TraceFn trace, WorkBudget* budget = nullptr)
+      : host_(host), flags_(flags), variables_(variables), labels_(labels), trace_(std::move(trace)), budget_(budget) {}
 
-  void RunStatement(std::string line);
+  void RunStatement(std::string line) { RunStatement(CommandText(std::move(line))); }
+  // Bytes of the line that came from received text keep that mark in a conditional's rest
+  // and in queued text.
+  void RunStatement(const CommandText& line);
 
  private:
   struct Statement;
@@ -77,12 +83,16 @@ class StatementRunner {
   int FlagNumber(const std::string& word);
   template <typename Compare>
   void IfNumbers(std::string& args, Compare compare);
+  // The marked text of `args`, which is always what is left of the prepared line.
+  CommandText Tail(const std::string& args) const;
 
   StatementHost& host_;
   FlagTable& flags_;
   VariableTable& variables_;
   WindowLabels& labels_;
   TraceFn trace_;
+  WorkBudget* budget_;
+  const CommandText* prepared_ = nullptr;  // the line being run
   int injectDepth_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "macro/variable_table.h"
 
+#include <cstring>
+
 #include "core/number_format.h"
 #include "core/text.h"
 
@@ -28,22 +30,78 @@ void VariableTable::SetVariable(std::string_view name, std::string_view value) {
 }
 
 std::string VariableTable::Substitute(std::string_view text) const {
-  std::string out(text);
-  // Fast exit: most lines hold no reference at all.
-  if (variables_.empty() || out.find('%') == std::string::npos) return out;
-  for (const auto& entry : variables_) {
-    const std::string reference = "%" + entry.name;
-    std::size_t count = 0;
-    for (auto pos = out.find(reference); pos != std::string::npos; pos = out.find(reference, pos + reference.size())) {
-      ++count;
+  return Substitute(CommandText(std::string(text))).text;
+}
+
+namespace {
+
+// Every position where "%" + name starts in `text`, left to right, not overlapping. The bytes
+// compared are charged to the budget as the scan goes (a long name that nearly matches at
+// every "%" costs its length each time); false when the budget ran out before the end.
+template <typename OnHit>
+bool ForEachReference(const std::string& text, const std::string& name, WorkBudget* budget, OnHit onHit) {
+  constexpr std::uint64_t kChargeEvery = 1 << 16;
+  const char* const begin = text.data();
+  const std::size_t size = text.size();
+  const std::size_t length = name.size() + 1;
+  std::uint64_t compared = 0;
+  std::size_t pos = 0;
+  while (pos + length <= size) {
+    const void* found = std::memchr(begin + pos, '%', size - length + 1 - pos);
+    if (found == nullptr) break;
+    pos = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    if (begin[pos + 1] == name[0]) {
+      compared += name.size();
+      if (compared >= kChargeEvery) {
+        if (budget != nullptr && !budget->Charge(compared)) return false;
+        compared = 0;
+      }
+      if (std::memcmp(begin + pos + 1, name.data(), name.size()) == 0) {
+        onHit(pos);
+        pos += length;
+        continue;
+      }
     }
+    ++pos;
+  }
+  return budget == nullptr || budget->Charge(compared);
+}
+
+}  // namespace
+
+CommandText VariableTable::Substitute(const CommandText& text) const {
+  // Fast exit: most lines hold no reference at all.
+  if (variables_.empty() || text.text.find('%') == std::string::npos) return text;
+  CommandText out = text;
+  for (const auto& entry : variables_) {
+    if (entry.name.empty()) continue;
+    if (budget_ != nullptr && !budget_->Charge(out.size())) break;
+    std::size_t count = 0;
+    bool inData = false;
+    const bool scanned = ForEachReference(out.text, entry.name, budget_, [&](std::size_t pos) {
+      ++count;
+      inData = inData || out.IsData(pos);
+    });
+    if (!scanned) break;
     if (count == 0) continue;
-    const std::size_t grown = out.size() - count * reference.size() + count * entry.value.size();
+    const std::size_t referenceSize = entry.name.size() + 1;
+    const std::size_t grown = out.size() - count * referenceSize + count * entry.value.size();
     if (grown > kMaxText) {
       trace_("Substitution stopped at %" + entry.name + ": the text would grow past " + std::to_string(kMaxText) + " bytes");
       break;
     }
-    out = Replace(out, reference, entry.value);
+    CommandText replaced;
+    replaced.text.reserve(grown);
+    std::size_t pos = 0;
+    ForEachReference(out.text, entry.name, nullptr, [&](std::size_t hit) {
+      replaced.Append(out, pos, hit - pos);
+      if (inData && out.IsData(hit)) replaced.AppendData(entry.value);
+      else replaced.AppendOwn(entry.value);
+      pos = hit + referenceSize;
+    });
+    replaced.Append(out, pos);
+    out = std::move(replaced);
+    if (out.text.find('%') == std::string::npos) break;  // nothing left to replace
   }
   return out;
 }

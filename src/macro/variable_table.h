@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/trace_fn.h"
+#include "core/work_budget.h"
+#include "macro/command_text.h"
 
 namespace bw {
 
@@ -16,8 +18,10 @@ class VariableTable {
  public:
   using SecondsFn = std::function<double()>;
 
-  VariableTable(TraceFn trace, SecondsFn secondsSinceMidnight)
-      : trace_(std::move(trace)), seconds_(std::move(secondsSinceMidnight)) {}
+  // With a budget, every scan of a text for one name is charged to it by the text's size; once
+  // it is spent, substitution stops where it is.
+  VariableTable(TraceFn trace, SecondsFn secondsSinceMidnight, WorkBudget* budget = nullptr)
+      : trace_(std::move(trace)), seconds_(std::move(secondsSinceMidnight)), budget_(budget) {}
 
   struct Variable {
     std::string name;
@@ -37,13 +41,19 @@ class VariableTable {
   // refused and the variable keeps what it had.
   void SetVariable(std::string_view name, std::string_view value);
   // Every "%" + name replaced by its value, entry by entry in order of creation. A
-  // replacement that would take the text past kMaxText is not made, nor any after it.
+  // replacement that would take the text past kMaxText is not made, nor any after it. The
+  // variable with the empty name is stored like any other but never substituted: its
+  // reference would be every "%" sign of every line.
   std::string Substitute(std::string_view text) const;
+  // The same; a value put in for a reference whose "%" came from received text counts as
+  // received text too.
+  CommandText Substitute(const CommandText& text) const;
   void Clear() { variables_.clear(); }
 
  private:
   TraceFn trace_;
   SecondsFn seconds_;
+  WorkBudget* budget_;
   std::vector<Variable> variables_;
 };
 

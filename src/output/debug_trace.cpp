@@ -6,14 +6,12 @@ namespace bw {
 
 void DebugTrace::Trace(std::string_view message) {
   if (!enabled_) return;
-  std::string line;
-  if (!message.empty() && message.back() == ';') {
-    line.assign(message.substr(0, message.size() - 1));
-  } else {
-    line.reserve(message.size() + 2);
-    line.assign(message);
-    line.append("\r\n");
-  }
+  const bool continues = !message.empty() && message.back() == ';';
+  if (continues) message.remove_suffix(1);
+  std::string line(message.substr(0, kMaxLine));
+  // A value or a command can be a megabyte long; the trace shows its start.
+  if (message.size() > kMaxLine) line += " [... cut: " + std::to_string(message.size()) + " bytes in all]";
+  if (!continues) line.append("\r\n");
   // The trace treats its window as plain text: colours written there earlier do not survive a
   // trace line. Restyling is a no-op when the window is plain already, so tracing stays linear.
   window_.SetWholeStyle(kPlainStyle);

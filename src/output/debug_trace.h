@@ -12,6 +12,9 @@ namespace bw {
 // switch is on and are not kept otherwise. A message ending in ";" continues on the same line.
 class DebugTrace {
  public:
+  // A longer message keeps its first kMaxLine bytes and a mark saying how long it was.
+  static constexpr std::size_t kMaxLine = 4096;
+
   // `limit`: the longest text the window keeps (0: no limit).
   explicit DebugTrace(RichText& window, std::size_t limit = kWindowLimits[kDebugWindow])
       : window_(window), limit_(limit) {}

@@ -41,17 +41,19 @@ Client::Client(ClientPorts ports, ClientOptions options)
     : ports_(ports),
       options_(std::move(options)),
       trace_(windows_.text[kDebugWindow]),
+      budget_([this](std::string_view m) { trace_(m); }),
       writer_(windows_, trace_, graphicsMode,
               [this](const std::string& answer) {
                 if (replayingHistory_) return;
                 std::string text = answer;
                 S_SendData(text);
               }),
-      log_(options_.programDir, trace_),
+      log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
       sendPath_(ports_.socket, log_, writer_, history_),
-      variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); }),
-      commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }),
-      statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }),
+      variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
+                 &budget_),
+      commands_(*this, variables_, options_.programDir / "macros", [this](std::string_view m) { trace_(m); }, &budget_),
+      statements_(*this, flags_, variables_, windowLabels_, [this](std::string_view m) { trace_(m); }, &budget_),
       queue_([this](std::string_view m) { trace_(m); }),
       inputHistory_([this](std::string_view m) { trace_(m); }),
       status_([this](std::string_view m) { trace_(m); }, [this] { return trace_.enabled(); }),
@@ -230,8 +232,13 @@ void Client::OnConnected() {
 
 void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
-  if (mccp2_.enabled()) ReceiveThroughMccp2(ports_.socket.TakeReceived());
-  else pipeline_.OnReceived(ports_.socket.TakeReceived(), ports_.clock.SecondsSinceMidnight());
+  const std::string received = ports_.socket.TakeReceived();
+  if (mccp2_.enabled()) {
+    ReceiveThroughMccp2(received);
+    return;
+  }
+  WorkBudget::Scope work(budget_, received.size());
+  pipeline_.OnReceived(received, ports_.clock.SecondsSinceMidnight());
 }
 
 // A trigger's message box may let the next receipt in before this one is through; the stage
@@ -242,6 +249,8 @@ void Client::ReceiveThroughMccp2(const std::string& received) {
   while (ports_.socket.State() == kSocketConnected && mccp2_.Next(&piece)) {
     // A protocol answer goes straight out: it is not a line the player sent.
     if (std::string answer = mccp2_.TakeAnswer(); !answer.empty()) ports_.socket.Send(answer);
+    // Each inflated piece is a received block of its own, with its own budget.
+    WorkBudget::Scope work(budget_, piece.size());
     pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());
   }
   if (!mccp2_.failure().empty() && ports_.socket.State() == kSocketConnected) {
@@ -265,12 +274,12 @@ void Client::ReloadTriggers() {
 
 void Client::FireGlobalTriggers(std::string_view block) {
   FireTriggers(globalTriggers_, block, flags_, [this](std::string_view m) { trace_(m); },
-               [this](std::string_view command) { commands_.RunCommandLines(command); });
+               [this](const CommandText& command) { commands_.RunCommandLines(command); }, &budget_);
 }
 
 void Client::FireNormalTriggers(std::string_view line) {
   FireTriggers(normalTriggers_, line, flags_, [this](std::string_view m) { trace_(m); },
-               [this](std::string_view command) { commands_.RunCommandLines(command); });
+               [this](const CommandText& command) { commands_.RunCommandLines(command); }, &budget_);
 }
 
 void Client::OnInputEnter(std::string text) {
@@ -281,6 +290,7 @@ void Client::OnInputEnter(std::string text) {
   else inputHistory_.EndWalk();
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
+  WorkBudget::Scope work(budget_, text.size());
   commands_.RunCommandLines(text);
 }
 
@@ -294,6 +304,7 @@ void Client::S_SendDataNoSpam(const std::string& text) {
 
 int Client::OnQueueTick() {
   const int next = SendQueue::NextIntervalMs(ports_.random.Next());
+  WorkBudget::Scope work(budget_, 0);
   // A failure inside the tick is ignored: the next tick comes as usual.
   try {
     if (queue_.Tick([this](std::string& t) { S_SendData(t); }) == SendQueue::TickResult::kEndProgram) {
@@ -349,6 +360,7 @@ void Client::OfferToTrust(const std::string& description, const std::string& fin
 }
 
 void Client::OnHousekeepingTick() {
+  WorkBudget::Scope work(budget_, 0);
   std::error_code ec;
   const auto request = ShowRequestPath();
   if (std::filesystem::exists(request, ec)) {

@@ -7,6 +7,7 @@
 
 #include "core/local_date.h"
 #include "commands/input_history.h"
+#include "core/work_budget.h"
 #include "commands/send_path.h"
 #include "commands/send_queue.h"
 #include "history/history_viewer.h"
@@ -104,7 +105,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   InputHistory& inputHistory() { return inputHistory_; }
   std::filesystem::path InputHistoryPath() const { return options_.programDir / InputHistory::kFileName; }
   // Runs a command text: macro calls, statements and lines for the server.
-  void RunCommandLines(std::string_view text) override { commands_.RunCommandLines(text); }
+  void RunCommandLines(std::string_view text) { commands_.RunCommandLines(text); }
   // Text that then counts as received: window, log, triggers (no status blocks, no history).
   void ProcessIncoming(std::string block) override { pipeline_.ProcessIncoming(std::move(block)); }
 
@@ -125,7 +126,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void WriteWindow(std::string_view text, int w) override { writer_.WriteWindow(text, w); }
   // The one send path to the server: silent while not connected.
   void S_SendData(std::string& text) override { sendPath_.S_SendData(text); }
-  void RunStatement(std::string line) override { statements_.RunStatement(std::move(line)); }
+  void RunStatement(CommandText line) override { statements_.RunStatement(line); }
 
   RichText& window(int number) { return windows_.text.at(static_cast<std::size_t>(number)); }
   WindowState& windowState(int number) { return windows_.state.at(static_cast<std::size_t>(number)); }
@@ -164,7 +165,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void FireNormalTriggers(std::string_view line) override;
 
   // StatementHost
-  void QueueData(const std::string& text) override { queue_.s_queuedata(text); }
+  void QueueData(const std::string& text, bool fromReceivedText) override { queue_.s_queuedata(text, fromReceivedText); }
+  void RunCommandLines(const CommandText& text) override { commands_.RunCommandLines(text); }
   void ShowMessageBox(const std::string& text) override { ports_.ui.ShowMessageBox("Brackwater", text); }
   void HideMainWindow() override { ports_.ui.HideMainWindow(); }
   void SetMainInk(bool on) override { windows_.state[kMainWindow].ink = on; }
@@ -187,6 +189,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   ClientOptions options_;
   OutputWindows windows_;
   class DebugTrace trace_;
+  WorkBudget budget_;  // shared by everything one event starts
   WindowWriter writer_;
   SessionHistory history_;
   SessionLog log_;

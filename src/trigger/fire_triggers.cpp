@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/brackwater_error.h"
-#include "core/text.h"
 
 namespace bw {
 namespace {
@@ -30,16 +29,38 @@ bool FlagsHold(const TriggerRecord& record, const FlagTable& flags) {
 
 }  // namespace
 
+CommandText BuildTriggerCommand(std::string_view action, std::string_view text) {
+  CommandText command;
+  std::size_t pos = 0;
+  while (true) {
+    const auto hit = action.find("$*", pos);
+    if (hit == std::string_view::npos) break;
+    command.AppendOwn(action.substr(pos, hit - pos));
+    command.AppendOwn(" ");
+    command.AppendData(text);
+    command.AppendOwn(" ");
+    pos = hit + 2;
+  }
+  command.AppendOwn(action.substr(pos));
+  return command;
+}
+
 void FireTriggers(const TriggerSet& list, std::string_view text, const FlagTable& flags, const TraceFn& trace,
-                  const std::function<void(std::string_view)>& runCommandLines) {
+                  const std::function<void(const CommandText&)>& runCommandLines, WorkBudget* budget) {
   if (list.size() == 0) return;
+  if (budget != nullptr && budget->spent()) return;
   TriggerSet::Match match;  // local: an action may inject text and re-enter here
   list.Prepare(text, match);
   for (auto index : match.candidates) {
     const auto r = static_cast<std::size_t>(index);
     const TriggerRecord& record = list.records()[r];
     if (!FlagsHold(record, flags) || !list.TextHolds(r, match)) continue;
-    const std::string command = Replace(record.action, "$*", " " + std::string(text) + " ");
+    if (budget != nullptr) {
+      std::uint64_t marks = 0;
+      for (auto hit = record.action.find("$*"); hit != std::string::npos; hit = record.action.find("$*", hit + 2)) ++marks;
+      if (!budget->Charge(record.action.size() + marks * (text.size() + 2))) return;
+    }
+    const CommandText command = BuildTriggerCommand(record.action, text);
     trace("Fired trigger " + std::to_string(index) + " :" + record.sourceFile + " Part " + std::to_string(record.partNumber));
     runCommandLines(command);
   }

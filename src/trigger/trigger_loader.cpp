@@ -13,19 +13,36 @@
 namespace bw {
 namespace {
 
-// Lines end at CR LF or a lone CR; a line end at the very end starts no further line.
-std::vector<std::string> SplitLines(const std::string& content) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < content.size()) {
-    const auto cr = content.find('\r', pos);
-    const std::size_t end = cr == std::string::npos ? content.size() : cr;
-    lines.emplace_back(content, pos, end - pos);
-    pos = end + 1;
-    if (cr != std::string::npos && pos < content.size() && content[pos] == '\n') ++pos;
+// The lines of a file, one at a time: a file of a hundred million line ends is read without
+// a hundred million strings. Lines end at CR LF or a lone CR; a line end at the very end
+// starts no further line.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view content) : content_(content) { Read(0); }
+  bool empty() const { return content_.empty(); }
+  const std::string& current() const { return line_; }
+  // Whether a line follows the current one.
+  bool more() const { return next_ < content_.size(); }
+  // Moves to the next line; false, staying where it is, at the last line.
+  bool advance() {
+    if (!more()) return false;
+    Read(next_);
+    return true;
   }
-  return lines;
-}
+
+ private:
+  void Read(std::size_t pos) {
+    const auto cr = content_.find('\r', pos);
+    const std::size_t end = cr == std::string_view::npos ? content_.size() : cr;
+    line_.assign(content_.substr(std::min(pos, content_.size()), end - std::min(pos, content_.size())));
+    next_ = end + 1;
+    if (cr != std::string_view::npos && next_ < content_.size() && content_[next_] == '\n') ++next_;
+  }
+
+  std::string_view content_;
+  std::string line_;
+  std::size_t next_ = 0;
+};
 
 bool StartsWithNoCase(const std::string& line, std::string_view key) {
   return line.size() >= key.size() && UpperCase(std::string_view(line).substr(0, key.size())) == key;
@@ -79,7 +96,7 @@ void LoadTriggerFile(const std::filesystem::path& file, const std::string& folde
     return;
   }
   const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string> lines = SplitLines(content);
+  LineCursor lines(content);
   if (lines.empty()) {
     trace("Trigger file " + file.string() + " is empty: skipped");
     return;
@@ -91,16 +108,10 @@ void LoadTriggerFile(const std::filesystem::path& file, const std::string& folde
   list[first].sourceFile = file.string();
   list[first].partNumber = 1;
 
-  // `next` is the index of the first unread line; `line` the current one.
-  std::size_t next = 1;
-  const auto current = [&]() -> const std::string& { return lines[next - 1]; };
-  const auto more = [&] { return next < lines.size(); };
-  const auto advance = [&] {
-    // Reading past the end (a file ending in a FLAG or PATTERN line) stops where it is.
-    if (!more()) return false;
-    ++next;
-    return true;
-  };
+  const auto current = [&]() -> const std::string& { return lines.current(); };
+  const auto more = [&] { return lines.more(); };
+  // Reading past the end (a file ending in a FLAG or PATTERN line) stops where it is.
+  const auto advance = [&] { return lines.advance(); };
 
   int lastFlagGroup = 0;
   bool headEnded = false;
@@ -145,6 +156,12 @@ void LoadTriggerFile(const std::filesystem::path& file, const std::string& folde
     if (!IsPatternLine(current())) break;
 
     if (list.size() - first == 1) trace("Found a parts , loading parts ");
+    if (list.size() - first >= kMaxPartsPerFile) {
+      // Each part holds its groups whole: a file of tiny parts would take a hundred times
+      // its size in memory.
+      trace("Trigger file " + file.string() + ": parts past " + std::to_string(kMaxPartsPerFile) + " skipped");
+      break;
+    }
     TriggerRecord part;
     part.sourceFile = list[first].sourceFile;
     part.partNumber = static_cast<std::int32_t>(list.size() - first + 1);

@@ -8,6 +8,9 @@
 
 namespace bw {
 
+// A file's parts past this many are skipped, with a trace line.
+inline constexpr std::size_t kMaxPartsPerFile = 10000;
+
 // Appends the records of one trigger file. `folder` is how the folder is named in the trace.
 void LoadTriggerFile(const std::filesystem::path& file, const std::string& folder, TriggerList& list,
                      const TraceFn& trace);

@@ -16,7 +16,7 @@ namespace {
 class RecordingHost : public CommandHost {
  public:
   void S_SendData(std::string& text) override { events.push_back("send " + Replace(text, ";;", "|")); }
-  void RunStatement(std::string line) override { events.push_back("stmt " + line); }
+  void RunStatement(CommandText line) override { events.push_back("stmt " + line.text); }
   std::vector<std::string> events;
 };
 
@@ -42,6 +42,12 @@ class CommandRunnerTest : public ::testing::Test {
 };
 
 using Events = std::vector<std::string>;
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+  return n;
+}
 
 TEST_F(CommandRunnerTest, DispatchesEachLineByItsFirstCharacter) {
   const struct {
@@ -115,8 +121,10 @@ TEST_F(CommandRunnerTest, SelfCallingMacroStopsAtTheNestingBound) {
 
 TEST_F(CommandRunnerTest, AMacroCallingItselfTwiceStopsWithinItsBudget) {
   WriteMacro("x.macro", "@x\r\n@x\r\n");
-  EXPECT_EQ(Run("@x\r\nafter"), Events{"send after|"});
-  EXPECT_NE(traced.find("Command stopped: it started more than 10000 nested commands"), std::string::npos);
+  // Once the command's work is spent, the rest of it is dropped, with one trace line.
+  EXPECT_EQ(Run("@x\r\nafter"), Events{});
+  EXPECT_EQ(Count(traced, "Work stopped"), 1u);
+  EXPECT_LT(Count(traced, "Running Macro"), 2100u);
   // The budget is per command: the next one runs in full.
   EXPECT_EQ(Run("next"), Events{"send next|"});
 }
@@ -128,10 +136,10 @@ TEST_F(CommandRunnerTest, ConditionalsNestedInOneLineStopAtTheDepthBound) {
     int deepest = 0;
     int depth = 0;
     void S_SendData(std::string&) override {}
-    void RunStatement(std::string line) override {
+    void RunStatement(CommandText line) override {
       ++depth;
       deepest = std::max(deepest, depth);
-      runner->RunCommandLines(line.substr(3));
+      runner->RunCommandLines(line.text.substr(3));
       --depth;
     }
   } nestingHost;

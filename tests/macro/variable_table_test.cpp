@@ -42,8 +42,11 @@ TEST_F(VariableTableTest, SubstitutionRunsInOrderOfCreation) {
   EXPECT_EQ(table.Substitute("%REF"), "%LATER%HP");
   table.SetVariable("HP", "%LATER");  // an earlier value naming a later entry is
   EXPECT_EQ(table.Substitute("%HP"), "x");
+  // The empty name is stored, but a bare "%" is no reference: "#SV  %%" would otherwise
+  // double its value at every assignment.
   table.SetVariable("", "!");
-  EXPECT_EQ(table.Substitute("50% off"), "50! off");
+  EXPECT_EQ(table.FindVariable(""), 6);
+  EXPECT_EQ(table.Substitute("50% off %%"), "50% off %%");
 }
 
 TEST_F(VariableTableTest, AValueFeedingOnItselfStopsGrowing) {

@@ -37,6 +37,19 @@ TEST_F(DebugTraceTest, SemicolonJoinsMessagesIntoOneLine) {
   EXPECT_EQ(testing::Shown(window), "IAC  WILL ECHO\r\n");
 }
 
+TEST_F(DebugTraceTest, ALongMessageIsCutWithAMark) {
+  trace.SetEnabled(true);
+  const std::string head(DebugTrace::kMaxLine, 'v');
+  trace(head);
+  EXPECT_EQ(testing::Shown(window), head + "\r\n");  // at the limit: whole
+  window.Clear();
+  trace(head + "tail;");
+  EXPECT_EQ(testing::Shown(window), head + " [... cut: 4100 bytes in all]");  // continues the line
+  window.Clear();
+  trace(std::string(1 << 20, 'v'));
+  EXPECT_EQ(testing::Shown(window), head + " [... cut: 1048576 bytes in all]\r\n");
+}
+
 TEST_F(DebugTraceTest, MessagesWhileOffAreDroppedForGood) {
   trace("lost");
   EXPECT_EQ(window.Length(), 0u);

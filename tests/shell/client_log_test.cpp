@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "client_fixture.h"
@@ -8,6 +13,59 @@ namespace bw::testing {
 namespace {
 
 using ClientLogTest = ClientFixture;
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+  return n;
+}
+
+// The file-size limit applies to the whole process, so the session runs in a child.
+TEST_F(ClientLogTest, AFullDiskIsReportedOnceAndTheSessionGoesOn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto session = [this] {
+    ConnectAndEstablish();
+    client->window(kDebugWindow).Clear();
+    std::signal(SIGXFSZ, SIG_IGN);  // writes past the limit fail with EFBIG instead
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t unlimited = limit.rlim_max;
+    limit.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string expected;
+    for (int i = 0; i < 8; ++i) {
+      const std::string line = "line " + std::to_string(i) + " of the flood\r\n";  // 19 bytes, 21 logged
+      socket.incoming = line;
+      client->OnDataArrival();
+      if (expected.size() + line.size() + 2 <= 100) expected += line + "\r\n";
+    }
+    limit.rlim_cur = unlimited;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    socket.incoming = "after\r\n";
+    client->OnDataArrival();
+    const std::string trace = Trace();
+    const std::string log = ReadFile(LogPath(clock.today));
+    const struct {
+      bool holds;
+      const char* what;
+    } checks[] = {
+        {Count(trace, "cannot be written: File too large") == 1, "one trace line with the reason"},
+        {ui.notices.size() == 1, "one notice"},
+        {Count(trace, "is written again; 4 entries were lost") == 1, "the count of lost entries"},
+        {log == expected + "after\r\n\r\n", "whole entries only, then the next after the failure"},
+        {Count(Shown(client->window(kMainWindow)), "of the flood") == 8, "every line shown"},
+    };
+    int failed = 0;
+    for (const auto& c : checks) {
+      if (c.holds) continue;
+      std::fprintf(stderr, "failed: %s\n", c.what);
+      ++failed;
+    }
+    if (failed > 0) std::fprintf(stderr, "trace:\n%s\nlog:\n%s\n", trace.c_str(), log.c_str());
+    std::exit(failed);
+  };
+  EXPECT_EXIT(session(), ::testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ClientLogTest, FirstStartLaysOutTheProgramDirectory) {
   for (const char* folder : {"logs", "triggers", "gtriggers", "macros"}) {

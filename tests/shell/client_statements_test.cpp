@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "client_fixture.h"
 #include "core/text.h"
 
@@ -216,6 +218,56 @@ TEST_F(StatementsTest, NoSpamSendRefusesRepeatsUntilTheNextTick) {
   client->OnDisconnectClicked();
   client->S_SendDataNoSpam("bash;;");  // remembered although dropped
   EXPECT_EQ(client->sendQueue().lastNoSpamText(), "bash;;");
+}
+
+}  // namespace
+}  // namespace bw::testing
+
+namespace bw::testing {
+namespace {
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+  return n;
+}
+
+// Short lines and small files that used to start megabytes of work: each stops at the one
+// budget of its event, with one trace line, and the next event runs in full.
+TEST_F(StatementsTest, WorkOfOneLineIsBoundedWhateverItStarts) {
+  const auto macros = dir.path() / "home" / "macros";
+  std::ofstream(macros / "hi.macro", std::ios::binary) << "say hello %1\r\n#SV greeted %1\r\n#ECHO 2 greeted %1 %2\r\n";
+  std::ofstream(macros / "twice.macro", std::ios::binary) << "@hi %1\r\n#IFEQ %1 %2 @twice %2 %1\r\n";
+  std::string fz;
+  for (int i = 0; i < 800; ++i) fz += "@fz\r\n";
+  std::ofstream(macros / "fz.macro", std::ios::binary) << fz;
+  std::string grow;
+  for (int i = 0; i < 400; ++i) grow += "#SV V %V%V%V%V\r\n";
+  std::ofstream(macros / "grow.macro", std::ios::binary) << grow;
+  // Every byte sent is also echoed, logged and kept: sending is dear.
+  std::ofstream(macros / "flood.macro", std::ios::binary) << "say a %V%V\r\n#SV V %V%V%V x\r\n@flood\r\n";
+  const struct {
+    const char* typed;
+    std::size_t maxSent;
+    std::size_t maxMacroCalls;
+  } cases[] = {
+      {"@twice %2 U#%GREETED#ETED#", 256 << 10, 2100},
+      {"@fz", 0, 2100},
+      {"@grow", 0, 1},
+      {"#SV V x\r\n@flood", 1200 << 10, 64},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    client->window(kDebugWindow).Clear();
+    client->OnInputEnter(c.typed);
+    const std::string trace = Trace();
+    EXPECT_EQ(Count(trace, "Work stopped"), 1u) << c.typed;
+    EXPECT_LE(socket.sent.size(), c.maxSent) << c.typed;
+    EXPECT_LE(Count(trace, "Running Macro : "), c.maxMacroCalls) << c.typed;
+    Fresh();
+    client->OnInputEnter("next");
+    EXPECT_EQ(socket.sent, "next\r\n") << c.typed;
+  }
 }
 
 }  // namespace

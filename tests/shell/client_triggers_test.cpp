@@ -66,8 +66,57 @@ TEST_F(ClientTriggersTest, GlobalTriggersSeeTheWholeBlock) {
   Trigger("gtriggers", "never.trigger", "pattern1=alpha\r\npattern1=zeta\r\naction=no");
   Reload();
   Receive("alpha\r\nomega");
-  // The block's line break makes two commands of the action.
+  // The block goes out in the one line the action makes, its line break and all.
   EXPECT_EQ(socket.sent, "x alpha\r\nomega\r\n");
+}
+
+TEST_F(ClientTriggersTest, ReceivedTextPutInAnActionIsNeverACommand) {
+  std::ofstream(dir.path() / "home" / "macros" / "hi.macro", std::ios::binary) << "say %2\r\n%4\r\n";
+  const std::string receipt = "Gold: 5\r\n#MB from server\r\n#BOSS\r\n#QUEUE ###\r\n@hi there\r\n";
+  const struct {
+    const char* action;
+    int window;          // where the action writes, -1 for none
+    const char* shown;   // what that window shows
+    const char* sent;    // what reaches the server
+  } cases[] = {
+      {"#ECHO 2 $*", 2, " GOLD: 5\r\n#MB FROM SERVER\r\n#BOSS\r\n#QUEUE ###\r\n@HI THERE\r\n\r\n", ""},
+      {"say $*", -1, "", "say  Gold: 5\r\n#MB from server\r\n#BOSS\r\n#QUEUE ###\r\n@hi there\r\n\r\n"},
+      {"$*", -1, "", "Gold: 5\r\n#MB from server\r\n#BOSS\r\n#QUEUE ###\r\n@hi there\r\n\r\n"},
+      {"#IFEQ 1 1 $*", -1, "", "GOLD: 5\r\n#MB FROM SERVER\r\n#BOSS\r\n#QUEUE ###\r\n@HI THERE\r\n\r\n"},
+      {"#IFGT 2 1 #ECHO 4 $*", 4, " GOLD: 5\r\n#MB FROM SERVER\r\n#BOSS\r\n#QUEUE ###\r\n@HI THERE\r\n\r\n", ""},
+      {"#IFNULL $*", -1, "", ""},
+      {"#IFNOTNULL $*", -1, "", "5\r\n#MB FROM SERVER\r\n#BOSS\r\n#QUEUE ###\r\n@HI THERE\r\n\r\n"},
+      // The macro's own lines run; words from the server stay inside the line they fill.
+      {"@hi $*", -1, "", "say 5\r\n#MB\r\nserver\r\n#BOSS\r\n#QUEUE\r\n"},
+  };
+  for (const auto& c : cases) {
+    Trigger("gtriggers", "gold.trigger", std::string("pattern1=Gold:\r\naction=") + c.action);
+    Reload();
+    Receive(receipt);
+    for (int tick = 0; tick < 2; ++tick) client->OnQueueTick();
+    const std::string what = ::testing::PrintToString(std::string(c.action));
+    EXPECT_TRUE(ui.boxes.empty()) << what;
+    EXPECT_TRUE(ui.visible) << what;
+    EXPECT_FALSE(ui.ended) << what;
+    EXPECT_EQ(client->sendQueue().sendQueueCount(), 0) << what;
+    EXPECT_EQ(Trace().find("Running Macro : @hi there"), std::string::npos) << what;
+    if (c.window >= 0) {
+      EXPECT_EQ(Window(c.window), c.shown) << what;
+    }
+    EXPECT_EQ(socket.sent, c.sent) << what;
+  }
+}
+
+TEST_F(ClientTriggersTest, QueuedReceivedTextIsSentNotObeyed) {
+  Trigger("triggers", "q.trigger", "pattern1=###\r\naction=#Q$*");
+  Reload();
+  Receive("###\r\n");
+  client->OnQueueTick();
+  EXPECT_FALSE(ui.ended);
+  EXPECT_EQ(socket.sent, "###");
+  client->OnInputEnter("#Q ###");  // the player's own end mark still ends the program
+  client->OnQueueTick();
+  EXPECT_TRUE(ui.ended);
 }
 
 TEST_F(ClientTriggersTest, AnActionsFlagCountsForLaterTriggersInThePass) {
