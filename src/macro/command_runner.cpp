@@ -73,7 +73,7 @@ void CommandRunner::RunLines(const CommandText& text) {
 
     if (!budget_.Charge(kLineCost)) return;
     const bool own = !line.IsData(0);
-    if (own && line.size() >= 2 && line.text[0] == '@') {
+    if (own && line.size() >= 2 && line.text[0] == macroPrefix) {
       if (!budget_.Charge(kMacroCallCost)) return;
       trace_("Running Macro : " + line.text);
       RunMacro(line);

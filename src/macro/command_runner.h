@@ -52,6 +52,9 @@ class CommandRunner {
 
   // An override folder under "macros" whose files win over the plain ones; "" for none.
   std::string macroOverrideDir;
+  // The character that starts a macro call: "@", or what the connected site chose (on MUSH
+  // and MUX games "@" starts most of the game's own commands).
+  char macroPrefix = '@';
 
  private:
   std::filesystem::path ChooseMacroFile(const std::string& name) const;

@@ -227,7 +227,7 @@ void StatementRunner::IfNull(std::string& args) {
   const CommandText rest = TrimCommand(Tail(args));
   if (rest.empty()) return;
   const char first = rest.text[0];
-  if (first == '#' || first == '@') {
+  if (first == '#' || first == macroPrefix) {
     host_.RunCommandLines(rest);
   } else if (first == '%') {
     std::string words = rest.text;
@@ -240,7 +240,7 @@ void StatementRunner::IfNotNull(std::string& args) {
   const CommandText rest = TrimCommand(Tail(args));
   if (rest.empty()) return;
   const char first = rest.text[0];
-  if (first == '#' || first == '@' || first == '%') return;
+  if (first == '#' || first == macroPrefix || first == '%') return;
   std::string words = rest.text;
   NextWord(words);
   host_.RunCommandLines(rest.Sub(rest.size() - words.size()));

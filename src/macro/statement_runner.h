@@ -47,6 +47,9 @@ class StatementRunner {
   // and in queued text.
   void RunStatement(const CommandText& line);
 
+  // The character that starts a macro call, which a conditional's rest may begin with.
+  char macroPrefix = '@';
+
  private:
   struct Statement;
   static const Statement kStatements[];

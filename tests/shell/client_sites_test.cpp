@@ -119,5 +119,27 @@ TEST_F(ClientSitesTest, GmcpVitalsFillTheStatusSlotsOnlyWhenTurnedOn) {
   }
 }
 
+// On a site whose macro prefix is "/", "@set" goes to the game and "/walk" runs the macro;
+// statements and the empty-command mark stay as they are. Other sites keep "@".
+TEST_F(ClientSitesTest, TheSitesMacroPrefixStartsMacroCalls) {
+  std::filesystem::create_directories(dir.path() / "home" / "macros");
+  std::ofstream(dir.path() / "home" / "macros" / "walk.macro", std::ios::binary) << "north\r\n";
+  for (const char* prefix : {"/", ""}) {
+    WriteSites({Site("Mux", 4000)});
+    std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary)
+        << (*prefix != 0 ? std::string("[sMux]\r\nmacro-prefix=") + prefix + "\r\n" : std::string());
+    Restart();
+    ConnectAndEstablish();
+    socket.sent.clear();
+    for (const char* line : {"@set me=ANSI", "/walk", "@walk", "\\.@raw", "#ECHO 2 echoed", "#IFNULL %NONE /walk"}) {
+      client->OnInputEnter(line);
+    }
+    const std::string expected = *prefix != 0 ? "@set me=ANSI\r\nnorth\r\n@walk\r\n@raw\r\nnorth\r\n"
+                                              : "/walk\r\nnorth\r\n@raw\r\n/WALK\r\n";
+    EXPECT_EQ(socket.sent, expected) << prefix;
+    EXPECT_EQ(Shown(client->window(2)), "ECHOED\r\n") << prefix;
+  }
+}
+
 }  // namespace
 }  // namespace bw::testing
