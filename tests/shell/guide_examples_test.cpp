@@ -23,9 +23,11 @@
 //   -->
 //
 // An example runs on a fresh program directory, connected to a fake server, with the debug
-// trace on, its steps in the order written. Expectation values take the escapes \r \n \t \\.
-// "sent" and "window N" compare what came since that subject's last check; "trace" and "log"
-// look for the value anywhere in the example's whole trace or today's log.
+// trace on, its steps in the order written. Expectation values take the escapes \r \n \t and
+// \\, and, as received text does, <N> for the byte N. "sent" and "window N" compare what came
+// since that subject's last check; "trace" and "log" look for the value anywhere in the
+// example's whole trace or today's log. A window's text is compared as UTF-8, the guide's own
+// encoding, so "é" in a check is the character shown, whatever bytes the server sent for it.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/utf8.h"
 #include "shell/client.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
@@ -118,13 +121,17 @@ bool KnownSubject(const std::string& subject) {
   if (subject == "sent" || subject == "trace" || subject == "trace without" || subject == "log" ||
       subject == "main window" || subject == "selector" || subject == "host box" || subject == "port box" ||
       subject == "undefined variable" || subject == "message box" || subject == "log list" ||
-      subject == "history label")
+      subject == "history label" || subject == "input history")
     return true;
   if (w.size() == 2 && w[0] == "window" && IsNumber(w[1])) return std::stoi(w[1]) < kWindowCount;
   if (w.size() >= 2 && w[0] == "flag" && IsNumber(w[1]) && std::stoi(w[1]) > FlagTable::kHighest) return false;
   if (w.size() == 2 && w[0] == "flag" && IsNumber(w[1])) return true;
   if (w.size() == 3 && w[0] == "flag" && IsNumber(w[1]) && w[2] == "label") return true;
   if (w.size() == 2 && w[0] == "variable") return true;
+  if (w.size() == 3 && w[0] == "status" && IsNumber(w[2])) {
+    if (w[1] == "value") return std::stoi(w[2]) < StatusModel::kValueCount;
+    if (w[1] == "text") return std::stoi(w[2]) < StatusModel::kTextCount;
+  }
   if (w.size() == 4 && w[0] == "custom" && w[1] == "window" && IsNumber(w[2]) && w[3] == "label") {
     return std::stoi(w[2]) >= 1 && std::stoi(w[2]) <= 4;
   }
@@ -195,7 +202,8 @@ Guide ParseGuide(const std::string& text) {
     if (!value.empty() && value[0] == ' ') value.erase(0, 1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
     std::string error;
-    step.value = Unescape(value, &error);
+    const std::string unescaped = Unescape(value, &error);
+    if (error.empty()) step.value = DecodeBytes(unescaped, &error);
     if (!error.empty()) return fail(line, error);
     example->steps.push_back(std::move(step));
   };
@@ -341,9 +349,9 @@ class WindowRecorder : public RichTextObserver {
   WindowRecorder(const WindowRecorder&) = delete;
   WindowRecorder& operator=(const WindowRecorder&) = delete;
 
-  std::string All() const { return EncodeCp1252(text_); }
+  std::string All() const { return EncodeUtf8(text_); }
   std::string TakeNew() {
-    const std::string fresh = EncodeCp1252(text_.substr(std::min(seen_, text_.size())));
+    const std::string fresh = EncodeUtf8(text_.substr(std::min(seen_, text_.size())));
     seen_ = text_.size();
     return fresh;
   }
@@ -488,6 +496,10 @@ class ExampleRun {
       agree(want, names);
     } else if (subject == "history label") {
       agree(want, client_->historyViewer().label());
+    } else if (subject == "input history") {
+      std::string lines;
+      for (const auto& l : client_->inputHistory().lines()) lines += (lines.empty() ? "" : ", ") + l;
+      agree(want, lines);
     } else if (subject == "host box") {
       agree(want, client_->connectionBar().site());
     } else if (subject == "port box") {
@@ -508,6 +520,9 @@ class ExampleRun {
       agree(want, vars.variables()[static_cast<std::size_t>(i - 1)].value);
     } else if (w[0] == "custom") {
       agree(want, client_->windowLabels().Label(std::stoi(w[2])));
+    } else if (w[0] == "status") {
+      const int slot = std::stoi(w[2]);
+      agree(want, w[1] == "value" ? client_->status().Value(slot) : client_->status().Text(slot));
     } else {
       ADD_FAILURE() << "no check for \"" << subject << "\"";
     }
@@ -546,10 +561,14 @@ TEST(GuideTest, MalformedMarkupIsReported) {
       {"<!-- example: a -->\n<!-- run: dance -->\n<!-- expect sent: -->\n", "unknown run step"},
       {"<!-- example: a -->\n<!-- run: key Left -->\n<!-- expect sent: -->\n", "unknown run step"},
       {"<!-- example: a -->\n<!-- expect flag 84: on -->\n", "unknown expectation subject"},
+      {"<!-- example: a -->\n<!-- expect status value 57: 1 -->\n", "unknown expectation subject"},
+      {"<!-- example: a -->\n<!-- expect status text 5: x -->\n", "unknown expectation subject"},
+      {"<!-- example: a -->\n<!-- expect status colour 1: x -->\n", "unknown expectation subject"},
       {"<!-- example: a -->\n```macro\nlook\n```\n<!-- expect sent: -->\n", "names one file"},
       {"<!-- example: a -->\n```typed\nlook\n```\n", "checks nothing"},
       {"<!-- example: a -->\n<!-- expect sent: \\q -->\n", "unknown escape"},
       {"<!-- example: a -->\n```received\n<300>\n```\n<!-- expect sent: -->\n", "more than 255"},
+      {"<!-- example: a -->\n<!-- expect sent: <256> -->\n", "more than 255"},
   };
   for (const auto& c : cases) {
     const Guide guide = ParseGuide(c.markdown);
