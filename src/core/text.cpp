@@ -53,6 +53,14 @@ std::int32_t lignes(std::string_view text) {
 
 namespace bw {
 
+std::string AsciiUpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

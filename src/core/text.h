@@ -29,5 +29,7 @@ namespace bw {
 // Upper case in the single-byte charset: a-z and the accented letters that have a capital
 // there (so "é" becomes "É"; "ß" stays).
 std::string UpperCase(std::string_view text);
+// Upper case of a-z only: for UTF-8 text, whose other bytes are parts of characters.
+std::string AsciiUpperCase(std::string_view text);
 
 }  // namespace bw

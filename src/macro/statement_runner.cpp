@@ -75,27 +75,32 @@ constexpr std::string_view kHelpLines[] = {
 
 }  // namespace
 
-std::string NextWord(std::string& line) {
+std::string NextWord(std::string& line, bool utf8) {
+  const auto Upper = [utf8](std::string_view text) { return utf8 ? AsciiUpperCase(text) : UpperCase(text); };
   const auto space = line.find(' ');
   const auto brk = line.find(kCrLf);
   if (brk != std::string::npos && (space == std::string::npos || brk < space)) {
-    std::string word = UpperCase(line.substr(0, brk));
+    std::string word = Upper(line.substr(0, brk));
     line.erase(0, brk);
     return word;
   }
   if (space == std::string::npos) {
-    std::string word = UpperCase(line);
+    std::string word = Upper(line);
     line.clear();
     return word;
   }
-  std::string word = UpperCase(line.substr(0, space));
+  std::string word = Upper(line.substr(0, space));
   line.erase(0, space + 1);
   return word;
 }
 
+std::string StatementRunner::Word(std::string& line) const { return NextWord(line, utf8Text); }
+
 void StatementRunner::RunStatement(const CommandText& line) {
   CommandText upper = line.Sub(line.empty() ? 0 : 1);
-  upper.text = UpperCase(upper.text);
+  // On a UTF-8 site only ASCII letters have capitals here: the other bytes are parts of
+  // characters, which the single-byte table would break.
+  upper.text = utf8Text ? AsciiUpperCase(upper.text) : UpperCase(upper.text);
   const CommandText prepared = variables_.Substitute(TrimCommand(upper));
   if (budget_ != nullptr && !budget_->Charge(prepared.size())) return;
   const CommandText* outer = std::exchange(prepared_, &prepared);
@@ -105,7 +110,7 @@ void StatementRunner::RunStatement(const CommandText& line) {
     ~Restore() { current = outer; }
   } restore{prepared_, outer};
   std::string args = prepared.text;
-  const std::string keyword = NextWord(args);
+  const std::string keyword = Word(args);
   for (const auto& statement : kStatements) {
     if (keyword == statement.keyword || (!statement.shortForm.empty() && keyword == statement.shortForm)) {
       (this->*statement.run)(args);
@@ -126,26 +131,26 @@ int StatementRunner::FlagNumber(const std::string& word) {
 }
 
 void StatementRunner::Ink(std::string& args) {
-  const std::string p = NextWord(args);
+  const std::string p = Word(args);
   host_.SetMainInk(p == "ON" || p == "TRUE" || NumericValue(p) == 1.0);
 }
 
 void StatementRunner::SetFlag(std::string& args) {
-  const std::string n = NextWord(args);
-  const std::string v = NextWord(args);
+  const std::string n = Word(args);
+  const std::string v = Word(args);
   const int flag = FlagNumber(n);
   if (flag >= 0) flags_.SetValue(flag, v == "0" ? 0 : 1);
 }
 
 void StatementRunner::LabelFlag(std::string& args) {
-  const std::string n = NextWord(args);
-  std::string label = NextWord(args);
+  const std::string n = Word(args);
+  std::string label = Word(args);
   const int flag = FlagNumber(n);
   if (flag >= 0) flags_.SetLabel(flag, std::move(label));
 }
 
 void StatementRunner::SwitchFlag(std::string& args) {
-  const int flag = FlagNumber(NextWord(args));
+  const int flag = FlagNumber(Word(args));
   if (flag >= 0) flags_.SetValue(flag, flags_.Value(flag) == 1 ? 0 : 1);
 }
 
@@ -155,8 +160,8 @@ void StatementRunner::ClearFlags(std::string&) {
 }
 
 void StatementRunner::LabelWindow(std::string& args) {
-  const double x = NumericValue(NextWord(args));
-  std::string label = NextWord(args);
+  const double x = NumericValue(Word(args));
+  std::string label = Word(args);
   if (x < 1 || x > 4) {
     trace_("Window " + FormatGeneral(x) + " out of boundries 1,4");
     return;
@@ -167,16 +172,16 @@ void StatementRunner::LabelWindow(std::string& args) {
 void StatementRunner::UnlabelWindow(std::string&) { labels_.Reset(); }
 
 void StatementRunner::SetVal(std::string& args) {
-  const std::string name = NextWord(args);
+  const std::string name = Word(args);
   variables_.SetVariable(name, Replace(args, "\r", ""));
 }
 
-void StatementRunner::UnsetVal(std::string& args) { variables_.SetVariable(NextWord(args), ""); }
+void StatementRunner::UnsetVal(std::string& args) { variables_.SetVariable(Word(args), ""); }
 
 void StatementRunner::MsgBox(std::string& args) { host_.ShowMessageBox(args); }
 
 void StatementRunner::Echo(std::string& args) {
-  const std::int32_t w = ToInt32(NumericValue(NextWord(args)));
+  const std::int32_t w = ToInt32(NumericValue(Word(args)));
   if (budget_ != nullptr && !budget_->Charge(args.size() * WorkBudget::kShownByteCost)) return;
   host_.WriteWindow(args + "\r\n", w);
 }
@@ -199,8 +204,8 @@ void StatementRunner::Boss(std::string&) { host_.HideMainWindow(); }
 
 template <typename Compare>
 void StatementRunner::IfNumbers(std::string& args, Compare compare) {
-  const double a = NumericValue(NextWord(args));
-  const double b = NumericValue(NextWord(args));
+  const double a = NumericValue(Word(args));
+  const double b = NumericValue(Word(args));
   if (compare(a, b)) host_.RunCommandLines(Tail(args));
 }
 
@@ -210,14 +215,14 @@ void StatementRunner::IfGte(std::string& args) { IfNumbers(args, [](double a, do
 void StatementRunner::IfLte(std::string& args) { IfNumbers(args, [](double a, double b) { return a <= b; }); }
 
 void StatementRunner::IfEq(std::string& args) {
-  const std::string a = NextWord(args);
-  const std::string b = NextWord(args);
+  const std::string a = Word(args);
+  const std::string b = Word(args);
   if (a == b) host_.RunCommandLines(Tail(args));
 }
 
 void StatementRunner::IfDif(std::string& args) {
-  const std::string a = NextWord(args);
-  const std::string b = NextWord(args);
+  const std::string a = Word(args);
+  const std::string b = Word(args);
   if (a != b) host_.RunCommandLines(Tail(args));
 }
 
@@ -231,7 +236,7 @@ void StatementRunner::IfNull(std::string& args) {
     host_.RunCommandLines(rest);
   } else if (first == '%') {
     std::string words = rest.text;
-    NextWord(words);
+    Word(words);
     host_.RunCommandLines(rest.Sub(rest.size() - words.size()));
   }
 }
@@ -242,7 +247,7 @@ void StatementRunner::IfNotNull(std::string& args) {
   const char first = rest.text[0];
   if (first == '#' || first == macroPrefix || first == '%') return;
   std::string words = rest.text;
-  NextWord(words);
+  Word(words);
   host_.RunCommandLines(rest.Sub(rest.size() - words.size()));
 }
 
@@ -252,10 +257,10 @@ CommandText StatementRunner::Tail(const std::string& args) const {
 }
 
 void StatementRunner::Math(std::string& args) {
-  const std::string target = NextWord(args);
-  const std::string op = NextWord(args);
-  const double x = NumericValue(NextWord(args));
-  const double y = NumericValue(NextWord(args));
+  const std::string target = Word(args);
+  const std::string op = Word(args);
+  const double x = NumericValue(Word(args));
+  const double y = NumericValue(Word(args));
   double result = 0.0;
   if (op == "+") {
     result = x + y;
@@ -275,7 +280,7 @@ void StatementRunner::Math(std::string& args) {
 }
 
 void StatementRunner::Override(std::string& args) {
-  const std::string dir = NextWord(args);
+  const std::string dir = Word(args);
   host_.SetMacroOverrideDir(dir);
   trace_(dir.empty() ? std::string("Override Directory has been cleared.") : "Override Directory is now: " + dir);
 }

@@ -14,7 +14,7 @@ namespace bw {
 
 // Takes the first word off the line (up to the first space, or an earlier CR LF) and
 // returns it upper-cased; the line keeps what follows that space.
-std::string NextWord(std::string& line);
+std::string NextWord(std::string& line, bool utf8 = false);
 
 // What statements act on outside the language's own stores.
 class StatementHost {
@@ -49,10 +49,13 @@ class StatementRunner {
 
   // The character that starts a macro call, which a conditional's rest may begin with.
   char macroPrefix = '@';
+  // The connected site speaks UTF-8: statements upper-case ASCII letters only.
+  bool utf8Text = false;
 
  private:
   struct Statement;
   static const Statement kStatements[];
+  std::string Word(std::string& line) const;
 
   // Each takes the line's arguments (everything after the keyword).
   void Ink(std::string& args);

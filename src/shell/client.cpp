@@ -183,6 +183,7 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
+  statements_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
     return;

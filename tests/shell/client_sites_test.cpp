@@ -141,5 +141,19 @@ TEST_F(ClientSitesTest, TheSitesMacroPrefixStartsMacroCalls) {
   }
 }
 
+// Statements capitalise their text; on a UTF-8 site only the ASCII letters, so that the bytes
+// of other characters stay whole.
+TEST_F(ClientSitesTest, StatementsKeepUtf8TextWhole) {
+  WriteSites({Site("Mux", 4000)});
+  std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary) << "[sMux]\r\nencoding=utf-8\r\n";
+  Restart();
+  ConnectAndEstablish();
+  client->OnInputEnter("#ECHO 2 caf\xc3\xa9 \xe2\x86\x92 nord \xe2\x82\xac");
+  client->OnInputEnter("#SV word \xc3\xa9t\xc3\xa9");
+  client->OnInputEnter("#ECHO 3 %WORD x");
+  EXPECT_EQ(client->window(2).Text(), U"CAF\u00e9 \u2192 NORD \u20ac\r\n");
+  EXPECT_EQ(client->window(3).Text(), U"\u00e9T\u00e9 X\r\n");
+}
+
 }  // namespace
 }  // namespace bw::testing
