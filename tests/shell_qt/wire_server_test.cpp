@@ -1,6 +1,7 @@
 // The per-site wire options against servers written here, on 127.0.0.1: a TLS server whose
 // certificates the test makes with openssl, a server that compresses its stream, and a plain
 // session whose bytes must not change while every option is off.
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -20,6 +21,7 @@
 #include "net/telnet.h"
 #include "shell/qt/qt_socket.h"
 #include "sites/site_file.h"
+#include "shell/qt/twips.h"
 #include "window_text.h"
 
 namespace bw {
@@ -67,6 +69,8 @@ QSslConfiguration ServerConfiguration(const Certificate& c) {
 }
 
 // What a socket reported, in order.
+const std::string kUtf8Line = "Caf\xc3\xa9 \xe2\x86\x92 \xe2\x82\xac \xf0\x9f\x99\x82\r\n";
+
 class EventLog : public SocketEvents {
  public:
   void OnConnected() override { events << "connected"; }
@@ -311,6 +315,50 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QCOMPARE(ReceivedByServer(got, expected.size()), expected);
     QTest::qWait(50);
     QCOMPARE(got + peer_->readAll(), expected);
+  }
+
+  // A UTF-8 game: a character cut between two receipts at any byte shows whole, and what the
+  // player types reaches the game as UTF-8.
+  void utf8TextCutInsideACharacter_data() {
+    QTest::addColumn<int>("cut");
+    for (int cut = 0; cut <= static_cast<int>(kUtf8Line.size()); ++cut) QTest::newRow(qPrintable(QString("cut at %1").arg(cut))) << cut;
+  }
+  void utf8TextCutInsideACharacter() {
+    QFETCH(int, cut);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nencoding=utf-8\r\n");
+    ConnectPlain(server);
+    const QByteArray line = Bytes(kUtf8Line);
+    peer_->write(line.left(cut));
+    peer_->flush();
+    QVERIFY(QTest::qWaitFor([&] { return peer_->bytesToWrite() == 0; }, kWaitMs));
+    QTest::qWait(20);
+    peer_->write(line.mid(cut));
+    const std::u32string expected = U"Caf\u00e9 \u2192 \u20ac \U0001F642\r\n";
+    QVERIFY(QTest::qWaitFor([&] { return client().window(kMainWindow).Text() == expected; }, kWaitMs));
+    Find<QLineEdit>("Text1")->setText(QString::fromUtf8("gr\xc3\xbc\xc3\x9f"));  // keyClicks types ASCII only
+    QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, 8), QByteArray("gr\xc3\xbc\xc3\x9f\r\n"));
+  }
+
+  // GMCP vitals from the game reach the gauges as status blocks would.
+  void gmcpVitalsFillTheGauges() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ngmcp=on\r\n");
+    ConnectPlain(server);
+    peer_->write("\xff\xfb\xc9");
+    QByteArray got;
+    QVERIFY(ReceivedByServer(got, 3).startsWith("\xff\xfd\xc9\xff\xfa\xc9" "Core.Hello"));
+    peer_->write("\xff\xfa\xc9" R"(Char.Vitals {"hp":50,"maxhp":100,"mv":"10","maxmv":"40"})" "\xff\xf0" "ready\r\n");
+    auto* gauge0 = Find<QWidget>("ShapeParam_0");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "ready\r\n"; }, kWaitMs));
+    QTRY_COMPARE(gauge0->width(), TwipsToPixels(gauge0, 300));  // half of the Hp gauge
+    QCOMPARE(gauge0->palette().color(QPalette::Window), QColor(0, 192, 0));
+    QCOMPARE(Find<QLabel>("Info1_8")->text(), QString("50"));
+    QCOMPARE(Find<QLabel>("Info1_16")->text(), QString("10"));
   }
 };
 
