@@ -298,8 +298,8 @@ const std::string& Utf8Corpus() {
   return corpus;
 }
 
-void BM_ReceiveUtf8Corpus(benchmark::State& state) {
-  bw::testing::TempDir dir;
+// A program directory whose one saved site, chosen at start-up, has this option turned on.
+std::filesystem::path HomeWithSite(const bw::testing::TempDir& dir, const std::string& option) {
   const auto home = dir.path() / "home";
   WriteTriggers(home, 0);
   bw::SiteRecord site;
@@ -308,8 +308,13 @@ void BM_ReceiveUtf8Corpus(benchmark::State& state) {
   site.host = "127.0.0.1";
   site.port = 4000;
   bw::SaveSiteList(bw::SiteFilePath(home), {site}, [](std::string_view) {});
-  std::ofstream(bw::SiteOptionsFile::PathIn(home), std::ios::binary) << "[game]\r\nencoding=utf-8\r\n";
-  RunFlood(state, Utf8Corpus(), home);
+  std::ofstream(bw::SiteOptionsFile::PathIn(home), std::ios::binary) << "[game]\r\n" << option << "\r\n";
+  return home;
+}
+
+void BM_ReceiveUtf8Corpus(benchmark::State& state) {
+  bw::testing::TempDir dir;
+  RunFlood(state, Utf8Corpus(), HomeWithSite(dir, "encoding=utf-8"));
   state.counters["utf8_bytes"] = static_cast<double>(Utf8Corpus().size());
 }
 BENCHMARK(BM_ReceiveUtf8Corpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -320,16 +325,7 @@ BENCHMARK(BM_ReceiveUtf8Corpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ReceiveCompressedCorpus(benchmark::State& state) {
   static const std::string stream = std::string("\xFF\xFA\x56\xFF\xF0", 5) + bw::testing::Deflate(gCorpus);
   bw::testing::TempDir dir;
-  const auto home = dir.path() / "home";
-  WriteTriggers(home, 0);
-  bw::SiteRecord site;
-  site.name = "Flood";
-  site.shortName = "flood";
-  site.host = "127.0.0.1";
-  site.port = 4000;
-  bw::SaveSiteList(bw::SiteFilePath(home), {site}, [](std::string_view) {});
-  std::ofstream(bw::SiteOptionsFile::PathIn(home), std::ios::binary) << "[flood]\r\ncompress=on\r\n";
-  RunFlood(state, stream, home);
+  RunFlood(state, stream, HomeWithSite(dir, "compress=on"));
   state.counters["compressed_MB"] = static_cast<double>(stream.size()) / 1e6;
 }
 BENCHMARK(BM_ReceiveCompressedCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -29,6 +29,20 @@ class RecordingSink : public ReceiveSink {
 
 class ReceivePipelineTest : public ::testing::Test {
  protected:
+  // The fields, then the text gone on, when `receipt` arrives cut in two at `cut` into a fresh
+  // pipeline.
+  std::string FieldsThenHistory(const std::string& receipt, std::size_t cut) const {
+    RecordingSink split;
+    ReceivePipeline p{split, [](std::string_view) {}, graphics, cleaner};
+    p.OnReceived(receipt.substr(0, cut), 0);
+    p.OnReceived(receipt.substr(cut), 0);
+    std::string fields, text;
+    for (const auto& c : split.calls) {
+      if (c.rfind("field ", 0) == 0) fields += "[" + c.substr(6) + "]";
+      if (c.rfind("history ", 0) == 0) text += c.substr(8);
+    }
+    return fields + text;
+  }
   // Only the fields and what reached the window, for comparing splits.
   std::string Seen() const {
     std::string out;
@@ -123,18 +137,7 @@ TEST_F(ReceivePipelineTest, EverySplitOfAReceiptGivesTheSameFieldsAndText) {
     if (c.rfind("history ", 0) == 0) whole += c.substr(8);
   }
   EXPECT_EQ(whole, "[1][2][x]hpmid\xff\xfa\x18\x01\xff\xf0" "end");
-  for (std::size_t cut = 1; cut < receipt.size(); ++cut) {
-    RecordingSink split;
-    ReceivePipeline p{split, [](std::string_view) {}, graphics, cleaner};
-    p.OnReceived(receipt.substr(0, cut), 0);
-    p.OnReceived(receipt.substr(cut), 0);
-    std::string fields, text;
-    for (const auto& c : split.calls) {
-      if (c.rfind("field ", 0) == 0) fields += "[" + c.substr(6) + "]";
-      if (c.rfind("history ", 0) == 0) text += c.substr(8);
-    }
-    EXPECT_EQ(fields + text, whole) << "split at " << cut;
-  }
+  for (std::size_t cut = 1; cut < receipt.size(); ++cut) EXPECT_EQ(FieldsThenHistory(receipt, cut), whole) << "split at " << cut;
 }
 
 // A block is one only when its end comes within 4096 bytes of its opener, whether it came in
@@ -153,16 +156,7 @@ TEST_F(ReceivePipelineTest, TheStatusBlockBoundIsTheSameWholeOrSplit) {
     }
     EXPECT_EQ(seen, expected) << length;
     for (std::size_t cut = 1; cut < receipt.size(); ++cut) {
-      RecordingSink split;
-      ReceivePipeline p{split, [](std::string_view) {}, graphics, cleaner};
-      p.OnReceived(receipt.substr(0, cut), 0);
-      p.OnReceived(receipt.substr(cut), 0);
-      std::string fields, text;
-      for (const auto& c : split.calls) {
-        if (c.rfind("field ", 0) == 0) fields += "[" + c.substr(6) + "]";
-        if (c.rfind("history ", 0) == 0) text += c.substr(8);
-      }
-      ASSERT_EQ(fields + text, expected) << length << " split at " << cut;
+      ASSERT_EQ(FieldsThenHistory(receipt, cut), expected) << length << " split at " << cut;
     }
   }
 }
