@@ -30,11 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bw::FlagTable flags;
   for (int n : {1, 2, 3, 5, 8, 13, 21, 34, 55}) flags.SetValue(n, 1);
+  // As in the client: the file's text offered as one received block, with one budget.
+  bw::WorkBudget budget(trace);
+  bw::WorkBudget::Scope work(budget, content.size());
   std::size_t commands = 0;
   const auto run = [&commands](const bw::CommandText& command) { commands += command.size(); };
   const auto offer = [&](std::string_view text) {
     try {
-      bw::FireTriggers(set, text, flags, trace, run);
+      bw::FireTriggers(set, text, flags, trace, run, &budget);
     } catch (const bw::BrackwaterError&) {
       // A flag number outside the table: the block that offered the text is abandoned.
     }

@@ -8,6 +8,9 @@ namespace bw {
 namespace {
 
 constexpr int kBadFlagNumber = 9;
+// Work units of testing one record, and of firing one (its trace line and its dispatch).
+constexpr std::uint64_t kTestCost = 4;
+constexpr std::uint64_t kFireCost = 256;
 
 bool FlagsHold(const TriggerRecord& record, const FlagTable& flags) {
   if (record.flagGroupCount <= 0) return true;
@@ -51,6 +54,9 @@ void FireTriggers(const TriggerSet& list, std::string_view text, const FlagTable
   if (budget != nullptr && budget->spent()) return;
   TriggerSet::Match match;  // local: an action may inject text and re-enter here
   list.Prepare(text, match);
+  // Records without texts are tested on every line: thousands of them against a block of
+  // empty lines would otherwise cost their product.
+  if (budget != nullptr && !budget->Charge(match.candidates.size() * kTestCost)) return;
   for (auto index : match.candidates) {
     const auto r = static_cast<std::size_t>(index);
     const TriggerRecord& record = list.records()[r];
@@ -58,7 +64,7 @@ void FireTriggers(const TriggerSet& list, std::string_view text, const FlagTable
     if (budget != nullptr) {
       std::uint64_t marks = 0;
       for (auto hit = record.action.find("$*"); hit != std::string::npos; hit = record.action.find("$*", hit + 2)) ++marks;
-      if (!budget->Charge(record.action.size() + marks * (text.size() + 2))) return;
+      if (!budget->Charge(kFireCost + record.action.size() + marks * (text.size() + 2))) return;
     }
     const CommandText command = BuildTriggerCommand(record.action, text);
     trace("Fired trigger " + std::to_string(index) + " :" + record.sourceFile + " Part " + std::to_string(record.partNumber));

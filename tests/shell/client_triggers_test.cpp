@@ -107,6 +107,23 @@ TEST_F(ClientTriggersTest, ReceivedTextPutInAnActionIsNeverACommand) {
   }
 }
 
+TEST_F(ClientTriggersTest, TriggersWithoutTextsFiringOnEveryLineStopAtTheBlocksBudget) {
+  std::string parts;
+  for (int i = 0; i < 2000; ++i) parts += "pattern1=\r\naction=\r\n";
+  Trigger("triggers", "every.trigger", parts);
+  Reload();
+  std::string block;
+  for (int i = 0; i < 5000; ++i) block += "\r\n";
+  Receive(block);  // ten million firings, each with its trace line
+  const std::string trace = Trace();
+  std::size_t fired = 0;
+  for (auto pos = trace.find("Fired trigger"); pos != std::string::npos; pos = trace.find("Fired trigger", pos + 1)) ++fired;
+  EXPECT_LT(fired, 100000u);
+  EXPECT_NE(trace.find("Work stopped"), std::string::npos);
+  Receive("next\r\n");  // the next block has its own budget
+  EXPECT_NE(Window(0).find("next"), std::string::npos);
+}
+
 TEST_F(ClientTriggersTest, QueuedReceivedTextIsSentNotObeyed) {
   Trigger("triggers", "q.trigger", "pattern1=###\r\naction=#Q$*");
   Reload();
