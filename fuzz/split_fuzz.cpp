@@ -123,23 +123,6 @@ void Compare(const Outcome& whole, const Outcome& cut, const char* how, bool fie
   if (whole.pendingStatus != cut.pendingStatus) Differs("the held status block", how);
 }
 
-// Two shapes are known to show differently when cut: an escape sequence longer than 64
-// bytes, and a status block closed more than 4096 bytes after its opener. Inputs holding
-// either are left out until that is mended.
-bool HoldsKnownSplitFault(std::string_view stream) {
-  for (std::size_t i = 0; i < stream.size(); ++i) {
-    if (stream[i] == '\x1b') {
-      std::size_t j = i + 1;
-      while (j < stream.size() && j - i < 64 && !(stream[j] >= 0x40 && stream[j] <= 0x7e && stream[j] != '[')) ++j;
-      if (j - i >= 60) return true;
-    } else if (stream[i] == '\x18') {
-      const auto close = stream.find('\x1a', i + 1);
-      if ((close == std::string_view::npos ? stream.size() : close) - i > 4000) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -152,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first two bytes choose the pieces; the rest is the stream.
   std::uint32_t state = 0x9e3779b9u ^ (static_cast<std::uint32_t>(data[0]) << 8 | data[1]);
   const std::string_view stream = bw::fuzz::AsText(data + 2, size - 2);
-  if (HoldsKnownSplitFault(stream)) return 0;
   const Outcome whole = Run(stream, [&stream] { return stream.size(); });
   const bool fieldsComparable = stream.find(";\x19") == std::string_view::npos;
   const std::size_t largest = 1 + (data[0] % 64) * 8;
