@@ -65,6 +65,17 @@ class MainWindowTest : public QObject, public testing::FormFixture {
     QVERIFY(Find<QWidget>("InfoTabs")->y() > 0);
   }
 
+  // The "Tools" page is laid out only when first shown; its controls still land inside it.
+  void controlsOfAPageShownLaterLieInsideIt() {
+    form().resize(1200, 800);
+    Find<QTabWidget>("SSTab1")->setCurrentIndex(6);
+    auto* tools = Find<QWidget>("ToolsTabs");
+    auto* seek = Find<QWidget>("Tseek");
+    const auto bottomOf = [this](QWidget* w) { return w->mapTo(&form(), QPoint(0, w->height())).y(); };
+    QTRY_VERIFY(bottomOf(seek) < bottomOf(tools));
+    QVERIFY(seek->isVisible());
+  }
+
   void aLargeWindowShowsTheMainOutputAcrossTheRightPane() {
     form().resize(2560, 1440);
     auto* output = Find<QWidget>("t");

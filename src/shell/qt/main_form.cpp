@@ -119,6 +119,15 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
 
   NameControlsForScreenReaders(this);
   OrderTabsByPosition(this);
+  // A tab page is laid out only when it is first shown, and the controls on it are placed
+  // relative to it: placed again then, once its tab set has put it in place.
+  for (const char* name : {"SSTab1", "SSTab2", "ToolsTabs", "InfoTabs"}) {
+    if (auto* tabs = findChild<QTabWidget*>(name)) {
+      connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { layout_.Apply(size()); });
+      });
+    }
+  }
 }
 
 MainForm::~MainForm() {
