@@ -35,6 +35,17 @@ bool ParsePort(const std::string& text, std::uint16_t* port) {
   return true;
 }
 
+// Host names compare without regard to letter case, as the name system does.
+bool SameServer(const SiteRecord& site, const std::string& host, std::uint16_t port) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+  };
+  return site.port == port && lower(Trim(site.host)) == lower(Trim(host));
+}
+
 }  // namespace
 
 Client::Client(ClientPorts ports, ClientOptions options)
@@ -165,7 +176,7 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
-    wire_ = {currentSite.shortName, host, CurrentSiteOptions()};
+    wire_ = {currentSite.shortName, host, port, CurrentSiteOptions()};
     ApplySiteOptions(wire_.options);
     ports_.socket.Connect(host, port, ConnectOptions{wire_.options.tls, wire_.options.pin});
   }
@@ -229,9 +240,17 @@ void Client::OnConnected() {
   ports_.ui.FocusInputLine();
   const int selected = bar_.selected();
   if (selected < 0 || selected >= static_cast<int>(siteList.size())) return;
-  const std::string& init = siteList[static_cast<std::size_t>(selected)].initString;
+  const SiteRecord& site = siteList[static_cast<std::size_t>(selected)];
+  if (site.initString.empty()) return;
+  // The init string may hold a login: it goes only to the server it was written for, not to
+  // another host typed into the bar while the site stayed chosen.
+  if (!SameServer(site, wire_.host, wire_.port)) {
+    trace_("Init string of \"" + site.name + "\" not sent: connected to " + wire_.host + ":" +
+           std::to_string(wire_.port) + ", not to the site's " + site.host + ":" + std::to_string(site.port));
+    return;
+  }
   // Straight to the socket: the init string is not echoed, logged or kept in the history.
-  if (!init.empty()) ports_.socket.Send(ExpandInitString(init));
+  ports_.socket.Send(ExpandInitString(site.initString));
 }
 
 void Client::OnDataArrival() {

@@ -217,6 +217,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   struct WireConnection {
     std::string site;  // short name of the site whose options apply
     std::string host;
+    std::uint16_t port = 0;
     SiteOptions options;
   };
   WireConnection wire_;

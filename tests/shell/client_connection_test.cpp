@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "client_fixture.h"
 
 namespace bw::testing {
@@ -49,6 +51,26 @@ TEST_F(ConnectionTest, ConnectedEventOpensTheLogAndFocusesTheInputLine) {
   EXPECT_EQ(ReadFile(LogPath(clock.today)), "");
   EXPECT_EQ(client->window(kMainWindow).Length(), 0u);
   EXPECT_EQ(Trace(), "hinstance:4242\r\nprev instance:False\r\n");
+}
+
+// The init string may hold a login: with the site chosen but another host or port typed into
+// the bar, it is not sent there.
+TEST_F(ConnectionTest, TheInitStringGoesOnlyToTheSitesOwnServer) {
+  for (const auto& [host, port, sent] : {std::tuple{"127.0.0.1", "4000", "secret\n"}, {"127.0.0.2", "4000", ""},
+                                         {"127.0.0.1", "4001", ""}}) {
+    Restart();
+    AddSite("", "secret#10#");
+    socket.sent.clear();
+    client->connectionBar().TypeSite(host);
+    client->connectionBar().TypePport(port);
+    client->OnConnectClicked();
+    socket.state = kSocketConnected;
+    client->OnConnected();
+    EXPECT_EQ(socket.sent, sent) << host << ":" << port;
+    if (*sent == 0) {
+      EXPECT_NE(Trace().find("Init string of \"Site\" not sent"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(ConnectionTest, NoSiteChosenSendsNoInitString) {
