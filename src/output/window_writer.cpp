@@ -52,14 +52,27 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
     trace_("No such window :" + std::to_string(w));
     return;
   }
-  Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, false);
+  Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, Source::kProgram);
+}
+
+void WindowWriter::WriteReplay(std::string_view input, int w) {
+  if (w < 0 || w >= kWindowCount) return;
+  Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, Source::kReplay);
+}
+
+void WindowWriter::ClearWindow(int w) {
+  if (w < 0 || w >= kWindowCount) return;
+  windows_.text[static_cast<std::size_t>(w)].Clear();
+  WindowState& state = windows_.state[static_cast<std::size_t>(w)];
+  state.pending.clear();
+  state.startPos = 0;
 }
 
 void WindowWriter::WriteReceived(std::string_view input) {
-  Write(input, kMainWindow, windows_.state[kMainWindow].serverPending, true);
+  Write(input, kMainWindow, windows_.state[kMainWindow].serverPending, Source::kServer);
 }
 
-void WindowWriter::Write(std::string_view input, int w, std::string& held, bool fromServer) {
+void WindowWriter::Write(std::string_view input, int w, std::string& held, Source source) {
   WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   // The text is held here, privately: an answer sent from inside this call echoes into
   // window 0 through a write of its own.
@@ -107,8 +120,10 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, bool 
       state.serverEchoes = false;
     }
     if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
-    if (command.effect == TelnetEffect::kSendTerminalType) send_(std::string(kTerminalTypeAnswer));
-    if (fromServer) Negotiate(command, bytes);
+    if (command.effect == TelnetEffect::kSendTerminalType && source != Source::kReplay) {
+      send_(std::string(kTerminalTypeAnswer));
+    }
+    if (source == Source::kServer) Negotiate(command, bytes);
   }
   Trim(w);
 }

@@ -20,9 +20,14 @@ class WindowWriter {
 
   WindowWriter(OutputWindows& windows, DebugTrace& trace, const bool& graphicsMode, SendFn send);
 
-  // The program's own text for window w (echoes, ECHO, INJECT, the history pager). May throw
-  // BrackwaterError; what was written before the failure stays.
+  // The program's own text for window w (echoes, ECHO, INJECT). May throw BrackwaterError;
+  // what was written before the failure stays.
   void WriteWindow(std::string_view text, int w);
+  // Old text written again (the history pager, Filter): shown as it was, but its telnet
+  // commands were answered when they first came and are not answered a second time.
+  void WriteReplay(std::string_view text, int w);
+  // Empties window w for a fresh page, its half-finished sequence included.
+  void ClearWindow(int w);
   // Bytes of the server's stream for the main window. What a receipt leaves cut off waits for
   // the server's next receipt, whatever the program writes in between.
   void WriteReceived(std::string_view text);
@@ -49,7 +54,8 @@ class WindowWriter {
  private:
   // Writes `input` after the bytes `held` kept from the same source; what is cut off at the
   // end goes back into `held`.
-  void Write(std::string_view input, int w, std::string& held, bool fromServer);
+  enum class Source { kServer, kProgram, kReplay };
+  void Write(std::string_view input, int w, std::string& held, Source source);
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the

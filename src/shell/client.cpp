@@ -6,8 +6,6 @@
 
 #include "commands/bulk_send.h"
 #include "core/text.h"
-#include "core/version.h"
-#include "net/telnet.h"
 #include "status/gmcp_status.h"
 #include "net/init_string.h"
 #include "shell/program_dir.h"
@@ -35,17 +33,6 @@ bool ParsePort(const std::string& text, std::uint16_t* port) {
   return true;
 }
 
-// Host names compare without regard to letter case, as the name system does.
-bool SameServer(const SiteRecord& site, const std::string& host, std::uint16_t port) {
-  const auto lower = [](std::string text) {
-    for (char& c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-  };
-  return site.port == port && lower(Trim(site.host)) == lower(Trim(host));
-}
-
 }  // namespace
 
 Client::Client(ClientPorts ports, ClientOptions options)
@@ -55,7 +42,6 @@ Client::Client(ClientPorts ports, ClientOptions options)
       budget_([this](std::string_view m) { trace_(m); }),
       writer_(windows_, trace_, graphicsMode,
               [this](const std::string& answer) {
-                if (replayingHistory_) return;
                 std::string text = answer;
                 S_SendData(text);
               }),
@@ -75,7 +61,8 @@ Client::Client(ClientPorts ports, ClientOptions options)
       historyViewer_(HistoryViewerPorts{
           history_, HistoryWindows(),
           [this] { return SiteLogFolder(options_.programDir, currentSite.shortName); },
-          [this] { ports_.ui.ProcessPendingEvents(); }, [this](std::string_view m) { trace_(m); }}) {
+          [this] { ports_.ui.ProcessPendingEvents(); }, [this](std::string_view m) { trace_(m); }}),
+      wire_(options_.programDir, [this](std::string_view m) { trace_(m); }) {
   // Negotiation answers go straight out: they are the protocol's, not the player's lines.
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
@@ -123,22 +110,8 @@ void Client::Unload() {
 }
 
 HistoryWindowPort Client::HistoryWindows() {
-  return HistoryWindowPort{
-      [this](int w) {
-        windows_.text.at(static_cast<std::size_t>(w)).Clear();
-        WindowState& state = windows_.state.at(static_cast<std::size_t>(w));
-        state.pending.clear();
-        state.startPos = 0;
-      },
-      [this](std::string_view text, int w) {
-        const bool outer = std::exchange(replayingHistory_, true);
-        struct Restore {
-          bool& flag;
-          bool value;
-          ~Restore() { flag = value; }
-        } restore{replayingHistory_, outer};
-        writer_.WriteWindow(text, w);
-      }};
+  return HistoryWindowPort{[this](int w) { writer_.ClearWindow(w); },
+                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); }};
 }
 
 void Client::Terminate() {
@@ -160,7 +133,7 @@ void Client::OnSiteManagerClosed() { LoadSitesIntoSelector(); }
 // keep what they hold.
 void Client::LoadSitesIntoSelector() {
   LoadSiteList(SiteFilePath(options_.programDir), siteList, [this](std::string_view m) { trace_(m); });
-  siteOptions_.Load(SiteOptionsFile::PathIn(options_.programDir), [this](std::string_view m) { trace_(m); });
+  wire_.LoadOptions();
   std::vector<std::string> names;
   names.reserve(siteList.size());
   for (const SiteRecord& site : siteList) names.push_back(site.name);
@@ -176,9 +149,9 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
-    wire_ = {currentSite.shortName, host, port, CurrentSiteOptions()};
-    ApplySiteOptions(wire_.options);
-    ports_.socket.Connect(host, port, ConnectOptions{wire_.options.tls, wire_.options.pin});
+    wire_.Begin(currentSite.shortName, host, port);
+    ApplySiteOptions(wire_.options());
+    ports_.socket.Connect(host, port, wire_.connectOptions());
   }
 
   SetButtonsBusy();
@@ -201,9 +174,7 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   }
   // The character's vitals come as GMCP messages and reach the panel as status fields do.
   writer_.SetGmcp({[this] {
-                     if (!ports_.socket.CanSend()) return;
-                     ports_.socket.Send(std::string(kGmcpDo) + Subnegotiate(kGmcpOption, GmcpHelloMessage(kVersionText)) +
-                                        Subnegotiate(kGmcpOption, kGmcpSupports));
+                     if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
                    },
                    [this](std::string_view message) {
                      for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
@@ -230,7 +201,7 @@ void Client::OnConnected() {
   // server's first text.
   pipeline_.Reset();
   windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
-  mccp2_.Reset(wire_.options.compress);
+  wire_.OnConnected();
   if (const std::string security = ports_.socket.Security(); !security.empty()) trace_("Connected with " + security);
   if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
@@ -241,14 +212,7 @@ void Client::OnConnected() {
   const int selected = bar_.selected();
   if (selected < 0 || selected >= static_cast<int>(siteList.size())) return;
   const SiteRecord& site = siteList[static_cast<std::size_t>(selected)];
-  if (site.initString.empty()) return;
-  // The init string may hold a login: it goes only to the server it was written for, not to
-  // another host typed into the bar while the site stayed chosen.
-  if (!SameServer(site, wire_.host, wire_.port)) {
-    trace_("Init string of \"" + site.name + "\" not sent: connected to " + wire_.host + ":" +
-           std::to_string(wire_.port) + ", not to the site's " + site.host + ":" + std::to_string(site.port));
-    return;
-  }
+  if (site.initString.empty() || !wire_.MaySendInitString(site)) return;
   // Straight to the socket: the init string is not echoed, logged or kept in the history.
   ports_.socket.Send(ExpandInitString(site.initString));
 }
@@ -256,31 +220,20 @@ void Client::OnConnected() {
 void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
   const std::string received = ports_.socket.TakeReceived();
-  if (mccp2_.enabled()) {
-    ReceiveThroughMccp2(received);
+  if (!wire_.compressing()) {
+    WorkBudget::Scope work(budget_, received.size());
+    pipeline_.OnReceived(received, ports_.clock.SecondsSinceMidnight());
     return;
   }
-  WorkBudget::Scope work(budget_, received.size());
-  pipeline_.OnReceived(received, ports_.clock.SecondsSinceMidnight());
-}
-
-// A trigger's message box may let the next receipt in before this one is through; the stage
-// queues it behind what is left, so the stream stays in order.
-void Client::ReceiveThroughMccp2(const std::string& received) {
-  mccp2_.Take(received);
-  std::string piece;
-  while (ports_.socket.State() == kSocketConnected && mccp2_.Next(&piece)) {
-    // A protocol answer goes straight out: it is not a line the player sent.
-    if (std::string answer = mccp2_.TakeAnswer(); !answer.empty()) ports_.socket.Send(answer);
-    // Each inflated piece is a received block of its own, with its own budget.
-    WorkBudget::Scope work(budget_, piece.size());
-    pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());
-  }
-  if (!mccp2_.failure().empty() && ports_.socket.State() == kSocketConnected) {
-    // What was inflated before the damage has been shown; the rest cannot be read.
-    trace_("Compressed stream corrupt (" + mccp2_.failure() + "): connection closed");
-    OnClosed();
-  }
+  const bool readable = wire_.Receive(
+      received, [this] { return ports_.socket.State() == kSocketConnected; },
+      [this](const std::string& answer) { ports_.socket.Send(answer); },
+      [this](const std::string& piece) {
+        // Each inflated piece is a received block of its own, with its own budget.
+        WorkBudget::Scope work(budget_, piece.size());
+        pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());
+      });
+  if (!readable) OnClosed();
 }
 
 void Client::ReloadTriggers() {
@@ -356,30 +309,12 @@ void Client::OnError(int number, const std::string& description, std::int32_t st
   SetButtonsIdle();
   // The socket has been closed and the error told: a question asked now waits on nothing of
   // the connection.
-  if (const std::string refused = ports_.socket.RefusedCertificate(); !refused.empty() && !wire_.site.empty()) {
-    OfferToTrust(description, refused);
+  if (const std::string refused = ports_.socket.RefusedCertificate(); wire_.CanOfferTrust(refused)) {
+    // The player may trust a certificate that failed verification for this one site.
+    if (ports_.ui.AskYesNo("Brackwater", wire_.TrustQuestion(description, refused))) wire_.Trust(refused);
   } else {
     ports_.ui.ShowNotice("Brackwater", description);
   }
-}
-
-// The player may trust a certificate that failed verification for this one site. The file is
-// read afresh so that nothing changed in it since start-up is lost by the save.
-void Client::OfferToTrust(const std::string& description, const std::string& fingerprint) {
-  const std::string question = "The certificate of " + wire_.host + " is not trusted:\n" + description +
-                               "\n\nSHA-256 fingerprint: " + fingerprint + "\n\nTrust this certificate for the site \"" +
-                               wire_.site + "\"?";
-  if (!ports_.ui.AskYesNo("Brackwater", question)) return;
-  const TraceFn trace = [this](std::string_view m) { trace_(m); };
-  const std::filesystem::path path = SiteOptionsFile::PathIn(options_.programDir);
-  SiteOptionsFile file;
-  file.Load(path, trace);
-  SiteOptions options = file.Get(wire_.site);
-  options.pin = fingerprint;
-  file.Set(wire_.site, options);
-  if (!file.Save(path, trace)) return;
-  siteOptions_ = std::move(file);
-  trace_("Certificate " + fingerprint + " trusted for " + wire_.site + "; connect again to use it");
 }
 
 void Client::OnHousekeepingTick() {

@@ -19,7 +19,6 @@
 #include "macro/statement_runner.h"
 #include "macro/variable_table.h"
 #include "macro/window_labels.h"
-#include "net/mccp2_stream.h"
 #include "net/receive_pipeline.h"
 #include "net/socket.h"
 #include "output/debug_trace.h"
@@ -28,11 +27,11 @@
 #include "output/window_writer.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
-#include "sites/site_options.h"
 #include "sites/site_record.h"
 #include "trigger/trigger_editor.h"
 #include "status/status_model.h"
 #include "trigger/trigger_set.h"
+#include "wire/site_wire.h"
 
 namespace bw {
 
@@ -84,7 +83,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // The site manager has closed: the file is the truth again.
   void OnSiteManagerClosed();
   // What the chosen site turns on beyond plain telnet (the defaults when it has no section).
-  SiteOptions CurrentSiteOptions() const { return siteOptions_.Get(currentSite.shortName); }
+  SiteOptions CurrentSiteOptions() const { return wire_.OptionsOf(currentSite.shortName); }
   // Whether typed text goes to the server as UTF-8, for the connection being made or made.
   bool TypedTextIsUtf8() const { return writer_.utf8(); }
 
@@ -173,8 +172,6 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void SetMacroOverrideDir(const std::string& dir) override { commands_.macroOverrideDir = dir; }
 
   // Wire options: the transport and the compressed stream.
-  void ReceiveThroughMccp2(const std::string& received);
-  void OfferToTrust(const std::string& description, const std::string& fingerprint);
 
   void SetButtonsIdle();
   void SetButtonsBusy();
@@ -194,7 +191,6 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   SessionHistory history_;
   SessionLog log_;
   ConnectionBar bar_;
-  SiteOptionsFile siteOptions_;
   SendPath sendPath_;
   FlagTable flags_;
   VariableTable variables_;
@@ -210,18 +206,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   TriggerEditor triggerEditor_;
   MacroEditor macroEditor_;
   HistoryViewer historyViewer_;
-  // Set while old text is written again: telnet commands in it are not answered a second time.
-  bool replayingHistory_ = false;
-
-  // The wire options of the connection being made or held, fixed when Connect was pressed.
-  struct WireConnection {
-    std::string site;  // short name of the site whose options apply
-    std::string host;
-    std::uint16_t port = 0;
-    SiteOptions options;
-  };
-  WireConnection wire_;
-  Mccp2Stream mccp2_;
+  SiteWire wire_;
 };
 
 }  // namespace bw
