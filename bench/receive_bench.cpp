@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -76,16 +77,13 @@ struct Session {
   bw::Client client;
 };
 
-void BM_ReceiveCorpus(benchmark::State& state) {
+// The flood of `corpus` into a client started on `home`, timed from the first receipt to the
+// last (setting up and tearing down, loading the triggers and removing the log, are not); the figure counts the plain corpus's bytes, so it compares with the plain run's.
+// `started` sees the client once it is connected, before the timing goes on.
+void RunFlood(benchmark::State& state, const std::string& corpus, const std::filesystem::path& home,
+              const std::function<void(bw::Client&)>& started = {}) {
   constexpr std::size_t kBlock = 64 * 1024;
-  if (!HavePhrases(state)) return;
-  bw::testing::TempDir dir;
-  const auto home = dir.path() / "home";
-  WriteTriggers(home, static_cast<std::size_t>(state.range(0)));
-  double indexBytes = 0;
   for (auto _ : state) {
-    // Setting up and tearing down (loading the triggers, freeing them, removing the log)
-    // is not part of the flood.
     state.PauseTiming();
     auto session = std::make_unique<Session>(home);
     bw::Client& client = session->client;
@@ -93,14 +91,15 @@ void BM_ReceiveCorpus(benchmark::State& state) {
     client.OnConnectClicked();
     session->socket.state = bw::kSocketConnected;
     client.OnConnected();
-    indexBytes = static_cast<double>(client.normalTriggers().IndexBytes());
+    if (started) started(client);
     state.ResumeTiming();
 
-    for (std::size_t pos = 0; pos < gCorpus.size(); pos += kBlock) {
-      session->socket.incoming.assign(gCorpus, pos, kBlock);
+    for (std::size_t pos = 0; pos < corpus.size(); pos += kBlock) {
+      session->socket.incoming.assign(corpus, pos, kBlock);
       client.OnDataArrival();
     }
     benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
+    benchmark::DoNotOptimize(client.status().Value(8).size());
 
     state.PauseTiming();
     client.Terminate();
@@ -110,6 +109,16 @@ void BM_ReceiveCorpus(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
+}
+
+void BM_ReceiveCorpus(benchmark::State& state) {
+  if (!HavePhrases(state)) return;
+  bw::testing::TempDir dir;
+  const auto home = dir.path() / "home";
+  WriteTriggers(home, static_cast<std::size_t>(state.range(0)));
+  double indexBytes = 0;
+  RunFlood(state, gCorpus, home,
+           [&indexBytes](bw::Client& client) { indexBytes = static_cast<double>(client.normalTriggers().IndexBytes()); });
   state.counters["index_MB"] = indexBytes / 1e6;
 }
 BENCHMARK(BM_ReceiveCorpus)
@@ -227,37 +236,6 @@ const std::string& StatusCorpus() {
     return out;
   }();
   return corpus;
-}
-
-// The flood of `corpus` into a client started on `home`, timed from the first receipt to the
-// last; the figure counts the plain corpus's bytes, so it compares with the plain run's.
-void RunFlood(benchmark::State& state, const std::string& corpus, const std::filesystem::path& home) {
-  constexpr std::size_t kBlock = 64 * 1024;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto session = std::make_unique<Session>(home);
-    bw::Client& client = session->client;
-    client.connectionBar().TypeSite("127.0.0.1");
-    client.OnConnectClicked();
-    session->socket.state = bw::kSocketConnected;
-    client.OnConnected();
-    state.ResumeTiming();
-
-    for (std::size_t pos = 0; pos < corpus.size(); pos += kBlock) {
-      session->socket.incoming.assign(corpus, pos, kBlock);
-      client.OnDataArrival();
-    }
-    benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
-    benchmark::DoNotOptimize(client.status().Value(8).size());
-
-    state.PauseTiming();
-    client.Terminate();
-    session.reset();
-    std::filesystem::remove_all(home / "logs");
-    std::filesystem::create_directories(home / "logs");
-    state.ResumeTiming();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(gCorpus.size()));
 }
 
 void BM_ReceiveStatusCorpus(benchmark::State& state) {

@@ -6,13 +6,13 @@
 namespace bw {
 namespace {
 
-constexpr unsigned char kIac = 255;
-constexpr unsigned char kSe = 240;
-constexpr unsigned char kSb = 250;
-constexpr unsigned char kWill = 251;
-constexpr unsigned char kWont = 252;
-constexpr unsigned char kDo = 253;
-constexpr unsigned char kDont = 254;
+using telnet::kDo;
+using telnet::kDont;
+using telnet::kIac;
+using telnet::kSb;
+using telnet::kSe;
+using telnet::kWill;
+using telnet::kWont;
 constexpr int kOptionEcho = 1;
 constexpr int kOptionTerminalType = 24;
 constexpr int kOptionCharset = 42;

@@ -8,6 +8,17 @@
 
 namespace bw {
 
+// Telnet's command bytes (RFC 854).
+namespace telnet {
+inline constexpr unsigned char kIac = 255;
+inline constexpr unsigned char kDont = 254;
+inline constexpr unsigned char kDo = 253;
+inline constexpr unsigned char kWont = 252;
+inline constexpr unsigned char kWill = 251;
+inline constexpr unsigned char kSb = 250;
+inline constexpr unsigned char kSe = 240;
+}  // namespace telnet
+
 // IAC SB TERMINAL-TYPE IS "ANSI" NUL IAC SE: the one answer the client ever gives.
 inline constexpr std::string_view kTerminalTypeAnswer{"\xFF\xFA\x18\x00" "ANSI" "\x00\xFF\xF0", 11};
 
