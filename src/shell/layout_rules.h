@@ -66,10 +66,12 @@ class WindowLayout {
 // bar the design was drawn with (120 and 330 twips). The shell adds the same frame to the
 // client area Qt reports, so the right pane ends at the window's right edge and the input
 // line sits just above its bottom edge.
+inline constexpr int kDesignClientWidth = 12030;
+inline constexpr int kDesignClientHeight = 7800;
 inline constexpr int kFrameWidth = 120;
 inline constexpr int kFrameHeight = 330;
-inline constexpr int kDesignOuterWidth = 12030 + kFrameWidth;
-inline constexpr int kDesignOuterHeight = 7800 + kFrameHeight;
+inline constexpr int kDesignOuterWidth = kDesignClientWidth + kFrameWidth;
+inline constexpr int kDesignOuterHeight = kDesignClientHeight + kFrameHeight;
 
 // The positions the window opens with, before any resize.
 WindowLayout DesignLayout();

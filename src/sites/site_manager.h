@@ -55,8 +55,6 @@ class SiteManager {
   // confirmation is to be shown: the list was not empty and the file was written.
   bool Save();
 
-  const SiteOptionsFile& optionsFile() const { return optionsFile_; }
-
  private:
   std::filesystem::path file_;
   SiteFileTrace trace_;

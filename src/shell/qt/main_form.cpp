@@ -39,11 +39,12 @@ namespace {
 // Design sizes in twips. A tab set's own coordinates include its row of tabs; a Qt tab page
 // starts below it, so positions inside tabs are taken this much higher.
 constexpr int kTabRow = 360;
-constexpr int kClientWidth = 12030;
-constexpr int kClientHeight = 7800;
-// The outer size at the design client size; the right pane and tab sets derive from it.
-constexpr int kOuterWidth = kClientWidth + 120;
-constexpr int kOuterHeight = kClientHeight + 330;
+constexpr int kClientWidth = kDesignClientWidth;
+constexpr int kClientHeight = kDesignClientHeight;
+// The outer size at the design client size; the right pane and tab sets start from it (the
+// resize rules place them from the first showing on).
+constexpr int kOuterWidth = kDesignOuterWidth;
+constexpr int kOuterHeight = kDesignOuterHeight;
 constexpr int kPlayWidth = kOuterWidth - 2160;
 constexpr int kPlayHeight = kOuterHeight - 435;
 constexpr int kTab1Width = kPlayWidth - 54;
