@@ -18,7 +18,7 @@ void DebugTrace::Trace(std::string_view message) {
   window_.AppendBytes(line, kPlainStyle);
   // Cut like the other windows, from the front and a fifth at a time, so that a session traced
   // under a flood keeps the window, and the cost of each line, bounded.
-  if (limit_ != 0 && window_.Length() > limit_) window_.DeleteFront(window_.Length() - limit_ * 4 / 5);
+  window_.KeepWithin(limit_);
 }
 
 }  // namespace bw

@@ -36,6 +36,10 @@ void RichText::DeleteFront(std::size_t count) {
   if (text_.empty()) runs_.clear();
 }
 
+void RichText::KeepWithin(std::size_t limit) {
+  if (limit != 0 && text_.size() > limit) DeleteFront(text_.size() - limit * 4 / 5);
+}
+
 void RichText::Clear() {
   text_.clear();
   runs_.clear();

@@ -44,6 +44,9 @@ class RichText {
   // Appends bytes as the single-byte charset's characters.
   void AppendBytes(std::string_view bytes, TextStyle style);
   void DeleteFront(std::size_t count);
+  // A text longer than `limit` loses its front, so that four fifths of the limit remain: a
+  // window is cut seldom and a fifth at a time. A limit of 0 keeps everything.
+  void KeepWithin(std::size_t limit);
   void Clear();
   void SetWholeStyle(TextStyle style);
 

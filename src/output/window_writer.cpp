@@ -125,7 +125,7 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
     }
     if (source == Source::kServer) Negotiate(command, bytes);
   }
-  Trim(w);
+  windows_.text[static_cast<std::size_t>(w)].KeepWithin(kWindowLimits[static_cast<std::size_t>(w)]);
 }
 
 // The options a site may turn on. GMCP goes to its sink. A UTF-8 site may choose UTF-8 through
@@ -182,13 +182,6 @@ std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
       return 1;
   }
   return 1;
-}
-
-void WindowWriter::Trim(int w) {
-  const std::size_t limit = kWindowLimits[static_cast<std::size_t>(w)];
-  RichText& window = windows_.text[static_cast<std::size_t>(w)];
-  if (limit == 0 || window.Length() <= limit) return;
-  window.DeleteFront(window.Length() - limit * 4 / 5);
 }
 
 }  // namespace bw

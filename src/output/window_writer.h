@@ -61,7 +61,6 @@ class WindowWriter {
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.
   std::size_t HandleEscape(int w, std::string_view rest);
-  void Trim(int w);
 
   OutputWindows& windows_;
   DebugTrace& trace_;
