@@ -279,7 +279,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     OpenWithSite(server.serverPort(), "[mud]\r\ncompress=on\r\n");
     ConnectPlain(server);
-    peer_->write("before\r\n" + kStart + Bytes(testing::Deflate("inside\r\n", false)) + "\xFF\xFF not deflate at all");
+    peer_->write("before\r\n" + kWillCompress + kStart + Bytes(testing::Deflate("inside\r\n", false)) + "\xFF\xFF not deflate at all");
     QVERIFY(QTest::qWaitFor([&] { return ConnectEnabled(); }, kWaitMs));
     QVERIFY2(TraceText().contains("Compressed stream corrupt ("), qPrintable(TraceText()));
     QCOMPARE(MainText(), QByteArray("before\r\ninside\r\n"));
