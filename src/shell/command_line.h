@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/program_dir.h"
@@ -16,7 +17,7 @@ struct CommandLineArgs {
   std::optional<std::string> home;          // --home DIR
   bool help = false;
   bool version = false;
-  std::vector<std::string> unknownOptions;  // as written, without their dashes
+  std::vector<std::string> unknownOptions;  // as written, with their dashes ("--frob", "-x")
   std::string syntaxError;                  // any other complaint of the parser (a missing value)
 };
 
@@ -31,10 +32,19 @@ struct CommandLine {
 };
 
 inline constexpr std::uint16_t kDefaultTelnetPort = 23;
+// The longest name the name system resolves.
+inline constexpr std::size_t kMaxHostLength = 253;
 
 // `brackwater [--home DIR] [telnet://HOST[:PORT][/] | HOST [PORT]]`. An IPv6 address is
 // written in brackets ("[::1]"); the host passed on has none.
 CommandLine DecideCommandLine(const CommandLineArgs& args);
+
+// How an option the parser did not know was written on the command line: "--name" when an
+// argument spells it long (also as "--name=value"), else "-name".
+std::string WrittenOptionName(const std::vector<std::string>& arguments, std::string_view name);
+
+// `text` with every control byte written as \xHH, so that printing it cannot act on a terminal.
+std::string PrintableOnTerminal(std::string_view text);
 
 // --home ahead of the environment's choice.
 std::filesystem::path ProgramDirFor(const CommandLine& line, const EnvLookup& env);

@@ -26,7 +26,11 @@ CommandLine ReadCommandLine(const QStringList& arguments, QString* usage) {
   const bool parsed = parser.parse(arguments);
 
   CommandLineArgs args;
-  for (const QString& name : parser.unknownOptionNames()) args.unknownOptions.push_back(name.toStdString());
+  std::vector<std::string> written;
+  for (const QString& argument : arguments.mid(1)) written.push_back(argument.toStdString());
+  for (const QString& name : parser.unknownOptionNames()) {
+    args.unknownOptions.push_back(WrittenOptionName(written, name.toStdString()));
+  }
   if (!parsed && args.unknownOptions.empty()) args.syntaxError = parser.errorText().toStdString();
   if (parser.isSet(home)) args.home = parser.value(home).toStdString();
   args.help = parser.isSet(help);
