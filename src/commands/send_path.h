@@ -11,7 +11,8 @@ namespace bw {
 
 // S_SendData: the one way text reaches the server. ";;" becomes a line end, the empty-command
 // marker "\." goes, and the text is logged, echoed in the main window, kept in the history and
-// sent, in that order. Nothing happens while not connected.
+// sent, in that order. Nothing happens while not connected. While the server echoes what is
+// typed itself (a password prompt), the text is only sent.
 class SendPath {
  public:
   SendPath(Socket& socket, SessionLog& log, WindowWriter& writer, SessionHistory& history)

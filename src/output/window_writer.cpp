@@ -117,9 +117,9 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
     rest.remove_prefix(command.length);
     if (command.effect == TelnetEffect::kInkOn) {
       state.ink = true;
-      state.serverEchoes = false;
+      SetServerEchoes(state, false);
     }
-    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
+    if (command.effect == TelnetEffect::kServerEchoes) SetServerEchoes(state, true);
     if (command.effect == TelnetEffect::kSendTerminalType && source != Source::kReplay) {
       send_(std::string(kTerminalTypeAnswer));
     }
@@ -143,6 +143,12 @@ void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes
       break;
     default: break;
   }
+}
+
+void WindowWriter::SetServerEchoes(WindowState& state, bool on) {
+  if (state.serverEchoes == on) return;
+  state.serverEchoes = on;
+  if (&state == &windows_.state[kMainWindow] && echoObserver_) echoObserver_(on);
 }
 
 void WindowWriter::Insert(int w, std::string_view run) {

@@ -51,6 +51,12 @@ class WindowWriter {
   };
   void SetGmcp(GmcpSink sink) { gmcp_ = std::move(sink); }
 
+  // Whether the server shows what is typed itself (WILL ECHO, not yet WONT ECHO): a typed line
+  // is then a secret such as a password. Told on each change; cleared for a new connection.
+  bool serverEchoes() const { return windows_.state[kMainWindow].serverEchoes; }
+  void SetServerEchoObserver(std::function<void(bool)> observer) { echoObserver_ = std::move(observer); }
+  void ClearServerEchoes() { SetServerEchoes(windows_.state[kMainWindow], false); }
+
  private:
   // Writes `input` after the bytes `held` kept from the same source; what is cut off at the
   // end goes back into `held`.
@@ -58,6 +64,7 @@ class WindowWriter {
   void Write(std::string_view input, int w, std::string& held, Source source);
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
+  void SetServerEchoes(WindowState& state, bool on);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.
   std::size_t HandleEscape(int w, std::string_view rest);
@@ -68,6 +75,7 @@ class WindowWriter {
   SendFn send_;
   AnswerFn answer_;
   GmcpSink gmcp_;
+  std::function<void(bool)> echoObserver_;
   bool utf8_ = false;
   TraceFn traceFn_;
   std::u32string scratch_;

@@ -67,6 +67,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
   });
+  writer_.SetServerEchoObserver([this](bool on) { ports_.ui.SetInputHidden(on); });
 }
 
 Client::~Client() = default;
@@ -200,7 +201,7 @@ void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
-  windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
+  writer_.ClearServerEchoes();  // the last server's password prompt is over
   wire_.OnConnected();
   if (const std::string security = ports_.socket.Security(); !security.empty()) trace_("Connected with " + security);
   if (!windows_.state[kMainWindow].serverPending.empty()) {

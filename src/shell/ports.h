@@ -31,6 +31,9 @@ class UserInterface {
   virtual void ShowFirstTabs() {}
   virtual void CreateBulkDialog() {}
   virtual void CreateFlagsDialog() {}
+  // While the server echoes what is typed itself, as for a password, the input line shows
+  // what is typed as dots.
+  virtual void SetInputHidden(bool /*hidden*/) {}
 };
 
 class Clock {

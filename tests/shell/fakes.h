@@ -56,6 +56,7 @@ class FakeUi : public UserInterface {
   }
   void ProcessPendingEvents() override {}
   void EndProgram() override { ended = true; }
+  void SetInputHidden(bool hidden) override { inputHidden = hidden; }
 
   bool connectEnabled = false;
   bool disconnectEnabled = true;
@@ -63,6 +64,7 @@ class FakeUi : public UserInterface {
   bool visible = true;
   bool answer = true;
   bool ended = false;
+  bool inputHidden = false;
   std::vector<std::string> notices;
   std::vector<std::string> boxes;
   std::vector<std::string> questions;

@@ -325,6 +325,7 @@ void MainForm::CreateFlagsDialog() {
 void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); }
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
+void MainForm::SetInputHidden(bool hidden) { input_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal); }
 
 void MainForm::ShowMainWindow() {
   show();
@@ -433,8 +434,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);  // the key goes on to the box
 }
 
-// Up and Down walk through the lines typed before.
+// Up and Down walk through the lines typed before. Not while a password is typed: the walk
+// would keep what is in the box as the line to come back to.
 void MainForm::RecallInput(bool older) {
+  if (input_->echoMode() != QLineEdit::Normal) return;
   Guarded("Text1", [this, older] {
     auto& history = client_->inputHistory();
     const auto line = older ? history.Older(TypedBytes(input_->text())) : history.Newer();

@@ -54,6 +54,7 @@ class MainForm : public QMainWindow,
   void ShowFirstTabs() override;
   void CreateBulkDialog() override;
   void CreateFlagsDialog() override;
+  void SetInputHidden(bool hidden) override;
 
   // ConnectionBarObserver
   void OnEntriesChanged() override;
