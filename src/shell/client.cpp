@@ -169,19 +169,28 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
   statements_.utf8Text = utf8;
+  writer_.SetNaws({});
+  if (site.naws) writer_.SetNaws([this] { SendToServer(wire_.NawsAgreed()); });
   if (!site.gmcp) {
     writer_.SetGmcp({});
     return;
   }
   // The character's vitals come as GMCP messages and reach the panel as status fields do.
-  writer_.SetGmcp({[this] {
-                     if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
-                   },
+  writer_.SetGmcp({[this] { SendToServer(wire_.GmcpAnswer()); },
                    [this](std::string_view message) {
                      for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
                        status_.InterpretStatusField(field);
                      }
                    }});
+}
+
+// A protocol answer goes straight out: it is not a line the player sent.
+void Client::SendToServer(const std::string& bytes) {
+  if (ports_.socket.CanSend()) ports_.socket.Send(bytes);
+}
+
+void Client::OnWindowSizeChanged(int columns, int rows) {
+  SendToServer(wire_.NawsResized(columns, rows, writer_.agreement().InEffect(OptionAgreement::Side::kClient, kNawsOption)));
 }
 
 void Client::ConnectTo(const std::string& host, std::uint16_t port) {
@@ -201,7 +210,7 @@ void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
-  writer_.ClearServerEchoes();  // the last server's password prompt is over
+  writer_.BeginConnection();  // nothing agreed with the last server holds, its password prompt is over
   wire_.OnConnected();
   if (const std::string security = ports_.socket.Security(); !security.empty()) trace_("Connected with " + security);
   if (!windows_.state[kMainWindow].serverPending.empty()) {

@@ -78,6 +78,9 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void OnDebugToggled(bool on) { trace_.SetEnabled(on); }
   void OnGraphicsToggled(bool on) { graphicsMode = on; }
   void OnCleanerTextToggled(bool on) { cleanerText = on; }
+  // The main window's size in characters of its font, told at start and on every change
+  // (at most a few times a second while it is dragged): sent to a server that asked for it.
+  void OnWindowSizeChanged(int columns, int rows);
   // The user picked entry `index` of the connection selector.
   void ChooseSite(int index);
   // The site manager has closed: the file is the truth again.
@@ -175,6 +178,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   void SetButtonsIdle();
   void SetButtonsBusy();
+  void SendToServer(const std::string& bytes);
   // The chosen site's options for the connection about to be made.
   void ApplySiteOptions(const SiteOptions& options);
   EditorPrompts UserPrompts();

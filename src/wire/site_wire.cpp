@@ -57,9 +57,24 @@ void SiteWire::Trust(const std::string& fingerprint) {
   trace_("Certificate " + fingerprint + " trusted for " + site_ + "; connect again to use it");
 }
 
-std::string SiteWire::GmcpHandshake() {
+// An offer made again after WONT GMCP is agreed to again, but the client has already said who
+// it is on this connection.
+std::string SiteWire::GmcpAnswer() {
+  if (std::exchange(gmcpGreeted_, true)) return std::string(kGmcpDo);
   return std::string(kGmcpDo) + Subnegotiate(kGmcpOption, GmcpHelloMessage(kVersionText)) +
          Subnegotiate(kGmcpOption, kGmcpSupports);
+}
+
+std::string SiteWire::NawsAgreed() {
+  nawsSent_ = windowSize_;
+  return std::string(kNawsWill) + NawsMessage(windowSize_.columns, windowSize_.rows);
+}
+
+std::string SiteWire::NawsResized(int columns, int rows, bool inEffect) {
+  windowSize_ = {columns, rows};
+  if (!inEffect || windowSize_ == nawsSent_) return {};
+  nawsSent_ = windowSize_;
+  return NawsMessage(columns, rows);
 }
 
 // A trigger's message box may let the next receipt in before this one is through; the stage

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_fixture.h"
+#include "net/telnet.h"
 
 namespace bw::testing {
 namespace {
@@ -12,6 +13,18 @@ const std::string kWontEcho = "\xFF\xFC\x01";
 
 class ClientTelnetTest : public ClientFixture {
  protected:
+  // A fresh start with these options for the site "mud", which is then chosen.
+  void StartWith(const std::string& options) {
+    socket = FakeSocket{};
+    std::ofstream(dir.path() / "home" / "site-options.txt", std::ios::binary) << "[mud]\r\n" << options << "\r\n";
+    Restart();
+    AddSite("mud", "");
+  }
+  std::string Exchange(const std::string& bytes) {
+    socket.sent.clear();
+    Receive(bytes);
+    return socket.sent;
+  }
   void Receive(const std::string& bytes) {
     socket.incoming = bytes;
     client->OnDataArrival();
@@ -65,6 +78,94 @@ TEST_F(ClientTelnetTest, HiddenInputEndsWithTheConnectionAndInkIsAnotherMatter) 
   EXPECT_FALSE(ui.inputHidden);
   EXPECT_NE(Log().find("quiet"), std::string::npos);
   EXPECT_NE(client->history().historyBuffer.find("quiet"), std::string::npos);
+}
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
+  return n;
+}
+
+// A server repeating an offer or a request gets one answer while the option stays in effect,
+// whether the repetitions come in one receipt or many; taken back, the option is agreed anew,
+// and so it is on the next connection. GMCP says who the client is once per connection.
+TEST_F(ClientTelnetTest, AnOptionInEffectIsNotAcknowledgedAgain) {
+  const std::string naws = "\xFF\xFB\x1F" + NawsMessage(0, 0);
+  const struct {
+    const char* name;
+    std::string options;
+    std::string request, withdrawal, answer, againAnswer;
+  } cases[] = {
+      {"GMCP", "gmcp=on", "\xFF\xFB\xC9", "\xFF\xFC\xC9", "", std::string(kGmcpDo)},
+      {"CHARSET offered", "encoding=utf-8", "\xFF\xFB\x2A", "\xFF\xFC\x2A", std::string(kCharsetDo), std::string(kCharsetDo)},
+      {"CHARSET asked", "encoding=utf-8", "\xFF\xFD\x2A", "\xFF\xFE\x2A", std::string(kCharsetWill), std::string(kCharsetWill)},
+      {"NAWS", "naws=on", "\xFF\xFD\x1F", "\xFF\xFE\x1F", naws, naws},
+      {"COMPRESS2", "compress=on", "\xFF\xFB\x56", "\xFF\xFC\x56", "\xFF\xFD\x56", "\xFF\xFD\x56"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(c.options);
+    ConnectAndEstablish();
+    const std::string first = Exchange(c.request);
+    if (!c.answer.empty()) {
+      EXPECT_EQ(first, c.answer);
+    }
+    EXPECT_EQ(Exchange(Repeated(c.request, 50)), "");
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Exchange(c.request), "");
+    EXPECT_EQ(Exchange(c.withdrawal + c.request), c.againAnswer);
+    client->OnDisconnectClicked();
+    ConnectAndEstablish();
+    EXPECT_EQ(Exchange(c.request + c.request), first);
+  }
+  // The one handshake: DO GMCP, Core.Hello, Core.Supports.Set.
+  StartWith("gmcp=on");
+  ConnectAndEstablish();
+  const std::string handshake = Exchange("\xFF\xFB\xC9");
+  EXPECT_EQ(handshake.rfind(kGmcpDo, 0), 0u);
+  EXPECT_EQ(Count(handshake, "Core.Hello"), 1u);
+  EXPECT_EQ(Count(handshake, "Core.Supports.Set"), 1u);
+}
+
+// The terminal type keeps its own rule: every DO TERMINAL-TYPE is answered, as a server that
+// restarts under its players (a copyover) asks again on the same connection and waits.
+TEST_F(ClientTelnetTest, EveryTerminalTypeRequestIsAnswered) {
+  ConnectAndEstablish();
+  EXPECT_EQ(Exchange(Repeated("\xFF\xFD\x18", 3)), Repeated(std::string(kTerminalTypeAnswer), 3));
+}
+
+// With the site's window-size option on, the server learns the main window's size in
+// characters when it asks and whenever it changes; without it the request goes unanswered.
+TEST_F(ClientTelnetTest, WindowSizeGoesToAServerThatAsked) {
+  const std::string doNaws = "\xFF\xFD\x1F";
+  StartWith("naws=on");
+  client->OnWindowSizeChanged(80, 24);
+  ConnectAndEstablish();
+  socket.sent.clear();
+  client->OnWindowSizeChanged(100, 30);
+  EXPECT_EQ(socket.sent, "");  // not asked yet
+  EXPECT_EQ(Exchange(doNaws), "\xFF\xFB\x1F" + NawsMessage(100, 30));
+  socket.sent.clear();
+  client->OnWindowSizeChanged(132, 255);
+  client->OnWindowSizeChanged(132, 255);
+  EXPECT_EQ(socket.sent, NawsMessage(132, 255));
+  EXPECT_EQ(client->history().historyBuffer.find("\xFF\xFA"), std::string::npos);  // never shown or kept
+  EXPECT_EQ(Main(), "");
+  Exchange("\xFF\xFE\x1F");  // DONT NAWS
+  socket.sent.clear();
+  client->OnWindowSizeChanged(90, 40);
+  EXPECT_EQ(socket.sent, "");
+
+  StartWith("gmcp=on");
+  ConnectAndEstablish();
+  EXPECT_EQ(Exchange(doNaws), "");
+  client->OnWindowSizeChanged(90, 40);
+  EXPECT_EQ(socket.sent, "");
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QTest::addColumn<QByteArray>("options");
     QTest::newRow("no options file") << QByteArray();
     QTest::newRow("every option written off")
-        << QByteArray("[mud]\r\nencoding=windows-1252\r\ntls=off\r\ncompress=off\r\ngmcp=off\r\nmacro-prefix=@\r\n");
+        << QByteArray("[mud]\r\nencoding=windows-1252\r\ntls=off\r\ncompress=off\r\ngmcp=off\r\nmacro-prefix=@\r\nnaws=off\r\n");
   }
   void everyOptionOffKeepsTheWireBytes() {
     QFETCH(QByteArray, options);
@@ -306,7 +306,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     OpenWithSite(server.serverPort(), options.toStdString(), "connect guest#10#");
     ConnectPlain(server);
 
-    peer_->write("Welcome" + kWillCompress + "\xFF\xFB\xC9" "\xFF\xFD\x18" "\xFF\xFB\x01" "\r\n");
+    peer_->write("Welcome" + kWillCompress + "\xFF\xFB\xC9" "\xFF\xFD\x18" "\xFF\xFB\x01" "\xFF\xFD\x1F" "\r\n");
     QVERIFY(QTest::qWaitFor([&] { return MainText() == "Welcome\r\n"; }, kWaitMs));
     TypeLine("look");
     TypeLine("say hi");
@@ -315,6 +315,35 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QCOMPARE(ReceivedByServer(got, expected.size()), expected);
     QTest::qWait(50);
     QCOMPARE(got + peer_->readAll(), expected);
+  }
+
+  // A site that tells its window size: DO NAWS gets WILL NAWS and the main window's size in
+  // characters; a resize sends the new size once, however many steps it took.
+  void windowSizeFollowsTheWindow() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nnaws=on\r\n");
+    ConnectPlain(server);
+    peer_->write("\xFF\xFD\x1F");
+    QByteArray got;
+    ReceivedByServer(got, 12);
+    QVERIFY2(got.startsWith("\xFF\xFB\x1F\xFF\xFA\x1F") && got.endsWith("\xFF\xF0"), got.toHex().constData());
+    const auto size = [](const QByteArray& message) {
+      const QByteArray payload = message.mid(message.indexOf("\xFF\xFA\x1F") + 3).replace("\xFF\xFF", "\xFF");
+      const auto byte = [&](int i) { return static_cast<unsigned char>(payload.at(i)); };
+      return QSize(byte(0) << 8 | byte(1), byte(2) << 8 | byte(3));
+    };
+    const QSize before = size(got);
+    QVERIFY2(before.width() >= 20 && before.height() >= 5, qPrintable(QString("%1x%2").arg(before.width()).arg(before.height())));
+
+    for (int step = 1; step <= 20; ++step) form().resize(form().width() + 10, form().height() + 5);
+    got.clear();
+    ReceivedByServer(got, 9);
+    QTest::qWait(400);
+    got += peer_->readAll();
+    QCOMPARE(got.count("\xFF\xFA\x1F"), 1);
+    QVERIFY(size(got).width() > before.width());
+    QVERIFY(size(got).height() > before.height());
   }
 
   // A UTF-8 game: a character cut between two receipts at any byte shows whole, and what the

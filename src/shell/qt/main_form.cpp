@@ -9,12 +9,14 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/charset.h"
@@ -117,6 +119,10 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
     queue_.setInterval(next);
   });
   queue_.start(SendQueue::kFirstIntervalMs);
+  windowSize_.setObjectName("windowSize");
+  windowSize_.setSingleShot(true);
+  windowSize_.setInterval(200);
+  connect(&windowSize_, &QTimer::timeout, this, &MainForm::ReportWindowSize);
 
   NameControlsForScreenReaders(this);
   OrderTabsByPosition(this);
@@ -210,7 +216,11 @@ void MainForm::BuildPlayGround(QWidget* central) {
   tab2->setObjectName("SSTab2");
   Place(tab2, 0, 360 - kTabRow, kTab2Width, kTab2Height);
   auto* actual = new QWidget;
-  Place(AddWindowView(kMainWindow, "t", actual), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  mainView_ = AddWindowView(kMainWindow, "t", actual);
+  Place(mainView_, 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  // Its size in characters goes to a server that asked for it, whatever changes it: the
+  // window's size, the layout, the font.
+  mainView_->installEventFilter(this);
   tab2->addTab(actual, "Actual");
   auto* history = new QWidget;
   auto* histT = AddWindowView(kHistoryText, "HistT", history);
@@ -413,6 +423,9 @@ void MainForm::OnTextsChanged() {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainView_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+    if (!windowSize_.isActive()) windowSize_.start();
+  }
   if (watched == hotSpot_ && event->type() == QEvent::MouseButtonDblClick) {
     ToggleDebugFrame();
     return true;
@@ -450,6 +463,17 @@ void MainForm::OnWindowLabelChanged(int k) {
   if (tab1_ != nullptr) tab1_->setTabText(k + 1, Shown(client_->windowLabels().Label(k)));
 }
 
+// Whole characters of the main window's font that fit in its text area.
+void MainForm::ReportWindowSize() {
+  const QFontMetricsF metrics(mainView_->font());
+  const double margin = 2 * mainView_->document()->documentMargin();
+  const double width = mainView_->viewport()->width() - margin;
+  const double height = mainView_->viewport()->height() - margin;
+  const int columns = std::max(1, static_cast<int>(width / std::max(1.0, metrics.horizontalAdvance(QLatin1Char('M')))));
+  const int rows = std::max(1, static_cast<int>(height / std::max(1.0, metrics.lineSpacing())));
+  Guarded("windowSize", [this, columns, rows] { client_->OnWindowSizeChanged(columns, rows); });
+}
+
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_.Apply(event->size());
@@ -460,6 +484,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   layout_.Apply(size());
+  ReportWindowSize();  // known from the first showing on, before any server can ask
   FocusInputLine();  // typing starts in the input line
 }
 
