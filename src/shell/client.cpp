@@ -12,6 +12,7 @@
 #include "trigger/fire_triggers.h"
 #include "trigger/trigger_loader.h"
 #include "sites/site_file.h"
+#include "sites/site_lookup.h"
 
 namespace bw {
 namespace {
@@ -150,6 +151,7 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
+    ChooseSiteOfAddress(host, port);
     wire_.Begin(currentSite.shortName, host, port);
     ApplySiteOptions(wire_.options());
     ports_.socket.Connect(host, port, wire_.connectOptions());
@@ -159,6 +161,32 @@ void Client::OnConnectClicked() {
   trace_("hinstance:" + std::to_string(options_.instance.handle));
   trace_(std::string("prev instance:") + (options_.instance.previousInstance ? "True" : "False"));
   if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
+}
+
+// An address that is a saved site's is that site, with its options and init string: the
+// chosen site when it is at that address, else the first one in file order. The boxes keep
+// what was typed.
+void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
+  const int selected = bar_.selected();
+  if (selected >= 0 && selected < static_cast<int>(siteList.size()) &&
+      SiteHasAddress(siteList[static_cast<std::size_t>(selected)], host, port)) {
+    return;
+  }
+  const int found = FindSiteByAddress(siteList, host, port);
+  if (found < 0) return;
+  currentSite = siteList[static_cast<std::size_t>(found)];
+  bar_.SetSelected(found);
+}
+
+bool Client::ConnectToSite(const std::string& shortName) {
+  const int found = FindSiteByShortName(siteList, shortName);
+  if (found < 0) {
+    trace_("No saved site has the short name \"" + shortName + "\"");
+    return false;
+  }
+  ChooseSite(found);
+  OnConnectClicked();
+  return true;
 }
 
 void Client::ApplySiteOptions(const SiteOptions& site) {

@@ -72,8 +72,12 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // Buttons and switches.
   void OnConnectClicked();
   // An address from outside (the command line): fills the connection bar with it and connects
-  // as "C&onnect" does. No saved site is chosen, so no site's init string goes to it.
+  // as "C&onnect" does. As with a typed address, a saved site at that address is chosen, with
+  // its options and init string; else none is.
   void ConnectTo(const std::string& host, std::uint16_t port);
+  // The saved site with this short name (the command line's --site): chosen and connected to.
+  // False, with a trace line, when there is none.
+  bool ConnectToSite(const std::string& shortName);
   void OnDisconnectClicked();
   void OnDebugToggled(bool on) { trace_.SetEnabled(on); }
   void OnGraphicsToggled(bool on) { graphicsMode = on; }
@@ -179,6 +183,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void SetButtonsIdle();
   void SetButtonsBusy();
   void SendToServer(const std::string& bytes);
+  void ChooseSiteOfAddress(const std::string& host, std::uint16_t port);
   // The chosen site's options for the connection about to be made.
   void ApplySiteOptions(const SiteOptions& options);
   EditorPrompts UserPrompts();

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/version.h"
+#include "sites/site_lookup.h"
 
 namespace bw {
 namespace {
@@ -161,6 +162,12 @@ CommandLine DecideCommandLine(const CommandLineArgs& args) {
   }
 
   const auto& pos = args.positional;
+  if (args.site) {
+    if (args.site->empty()) return Error("--site needs a short name");
+    if (!pos.empty()) return Error("--site and an address cannot be given together");
+    line.site = *args.site;
+    return line;
+  }
   if (pos.empty()) return line;
   if (pos.size() > 2) return Error("too many arguments: give HOST [PORT] or one telnet://HOST[:PORT]");
 
@@ -181,6 +188,12 @@ CommandLine DecideCommandLine(const CommandLineArgs& args) {
     line.port = *port;
   }
   return line;
+}
+
+CommandLine CheckSiteName(CommandLine line, const SiteList& sites) {
+  if (line.action != CommandLine::Action::kRun || line.site.empty()) return line;
+  if (FindSiteByShortName(sites, line.site) >= 0) return line;
+  return Error("no saved site has the short name \"" + line.site + "\"");
 }
 
 std::filesystem::path ProgramDirFor(const CommandLine& line, const EnvLookup& env) {

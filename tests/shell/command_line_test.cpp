@@ -97,6 +97,30 @@ TEST(CommandLine, ArgumentsGiveTheirDecision) {
   }
 }
 
+TEST(CommandLine, SiteOptionNamesASavedSite) {
+  CommandLineArgs args;
+  args.site = "mud";
+  const CommandLine line = DecideCommandLine(args);
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_EQ(line.site, "mud");
+  EXPECT_EQ(line.host, "");
+
+  SiteList sites(2);
+  sites[0].shortName = "other";
+  sites[1].shortName = "mud";
+  EXPECT_EQ(CheckSiteName(line, sites).action, Action::kRun);
+  EXPECT_EQ(CheckSiteName(line, {}).error, "no saved site has the short name \"mud\"");
+  args.site = "M\x1b[2J";
+  EXPECT_EQ(CheckSiteName(DecideCommandLine(args), sites).error, "no saved site has the short name \"M\\x1B[2J\"");
+
+  CommandLineArgs empty;
+  empty.site = "";
+  EXPECT_EQ(DecideCommandLine(empty).error, "--site needs a short name");
+  CommandLineArgs withAddress = Positional({"mud.example.org"});
+  withAddress.site = "mud";
+  EXPECT_EQ(DecideCommandLine(withAddress).error, "--site and an address cannot be given together");
+}
+
 TEST(CommandLine, UnknownOptionIsNamedAsWritten) {
   const struct {
     std::vector<std::string> arguments;

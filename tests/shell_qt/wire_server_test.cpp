@@ -317,6 +317,21 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QCOMPARE(got + peer_->readAll(), expected);
   }
 
+  // An address from the command line that is a saved site's connects as that site: its init
+  // string reaches its server and its macro prefix holds.
+  void addressOfASavedSiteIsThatSite() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nmacro-prefix=/\r\n", "connect guest#10#");
+    client().ConnectTo("127.0.0.1", server.serverPort());
+    QVERIFY(server.waitForNewConnection(kWaitMs));
+    peer_ = server.nextPendingConnection();
+    QVERIFY(QTest::qWaitFor([&] { return client().log().IsOpen(); }, kWaitMs));
+    TypeLine("@set me=ANSI");
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, 27), QByteArray("connect guest\n@set me=ANSI\r\n"));
+  }
+
   // A site that tells its window size: DO NAWS gets WILL NAWS and the main window's size in
   // characters; a resize sends the new size once, however many steps it took.
   void windowSizeFollowsTheWindow() {
