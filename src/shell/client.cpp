@@ -214,7 +214,7 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
 
 // A protocol answer goes straight out: it is not a line the player sent.
 void Client::SendToServer(const std::string& bytes) {
-  if (ports_.socket.CanSend()) ports_.socket.Send(bytes);
+  if (!bytes.empty() && ports_.socket.CanSend()) ports_.socket.Send(bytes);
 }
 
 void Client::OnWindowSizeChanged(int columns, int rows) {

@@ -218,14 +218,14 @@ void DLG_SiteMan::BuildOptionsRow() {
   compress_->setToolTip("Accept compression of what the server sends (MCCP2)");
   gmcp_ = check("GMCP", "CHK_Gmcp", 3720, 975);
   gmcp_->setToolTip("Take the character's status from the server's GMCP messages");
-  naws_ = check("Window size", "CHK_Naws", 6960, 1455);
+  naws_ = check("Window size", "CHK_Naws", 6720, 1575);
   naws_->setToolTip("Tell the server the main window's size in characters (NAWS), so that it wraps and pages to fit");
-  AddLabel("Macro prefix", 4920, kOptionsRowTop + kLabelAbove, 1455);
+  AddLabel("Macro prefix", 4800, kOptionsRowTop + kLabelAbove, 1335);
   macroPrefix_ = new QLineEdit(this);
   macroPrefix_->setObjectName("TXT_MacroPrefix");
   macroPrefix_->setMaxLength(1);
   macroPrefix_->setToolTip("The character that starts a macro call on this site");
-  Place(macroPrefix_, 6480, kOptionsRowTop, 375, kBoxHeight);
+  Place(macroPrefix_, 6240, kOptionsRowTop, 375, kBoxHeight);
   macroPrefix_->setAccessibleName("Macro prefix");
 }
 
