@@ -31,6 +31,11 @@ std::optional<std::string> ParseHost(std::string_view text, std::string* error) 
     *error = "the host name is empty";
     return std::nullopt;
   }
+  // Brackets and all: no IPv6 address comes near the limit of a name.
+  if (text.size() > kMaxHostLength) {
+    *error = "the host name is longer than " + std::to_string(kMaxHostLength) + " bytes";
+    return std::nullopt;
+  }
   if (text.front() == '[') {
     const std::string_view inner = text.substr(1, text.size() >= 2 ? text.size() - 2 : 0);
     if (text.size() < 4 || text.back() != ']' || !AllOf(inner, IsIpv6Char) || inner.find(':') == inner.npos) {
@@ -38,10 +43,6 @@ std::optional<std::string> ParseHost(std::string_view text, std::string* error) 
       return std::nullopt;
     }
     return std::string(inner);
-  }
-  if (text.size() > kMaxHostLength) {
-    *error = "the host name is longer than " + std::to_string(kMaxHostLength) + " bytes";
-    return std::nullopt;
   }
   if (!AllOf(text, IsNameChar) || text.front() == '-' || text.front() == '.') {
     *error = "\"" + std::string(text) + "\" is not a host name";

@@ -82,6 +82,8 @@ TEST(CommandLine, ArgumentsGiveTheirDecision) {
       {"host of 253 bytes", Positional({std::string(253, 'a')}), Action::kRun, std::string(253, 'a'), 23, ""},
       {"host of 254 bytes", Positional({std::string(254, 'a')}), Action::kError, "", 0,
        "the host name is longer than 253 bytes"},
+      {"IPv6 host of 256 bytes", Positional({"telnet://[" + std::string(254, ':') + "]"}), Action::kError, "", 0,
+       "the host name is longer than 253 bytes"},
       // A terminal would act on ESC and BEL printed as they are.
       {"ESC and BEL in a host", Positional({"\x1b[2Jmud\x07"}), Action::kError, "", 0,
        "\"\\x1B[2Jmud\\x07\" is not a host name"},
