@@ -24,4 +24,9 @@ void SendPath::S_SendData(std::string& text) {
   socket_.Send(sent);
 }
 
+void SendPath::SendSecret(const std::string& line) {
+  if (socket_.State() != kSocketConnected || !socket_.CanSend()) return;
+  socket_.Send(line + std::string(kCrLf));
+}
+
 }  // namespace bw

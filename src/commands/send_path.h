@@ -20,6 +20,9 @@ class SendPath {
 
   // The caller's text is changed by the two conversions.
   void S_SendData(std::string& text);
+  // A typed line that is a secret (the server echoes for itself, as at a password prompt):
+  // sent exactly as typed with its line end, and written nowhere.
+  void SendSecret(const std::string& line);
 
  private:
   Socket& socket_;

@@ -302,6 +302,12 @@ void Client::OnInputEnter(std::string text) {
   const WindowState& main = windows_.state[kMainWindow];
   if (main.ink && !main.serverEchoes) inputHistory_.Add(text);
   else inputHistory_.EndWalk();
+  if (main.serverEchoes) {
+    // Not a command for the client either: a "#", "@", "%" or ";;" in a password means
+    // nothing, and running it would write it into the trace.
+    sendPath_.SendSecret(text);
+    return;
+  }
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
   WorkBudget::Scope work(budget_, text.size());

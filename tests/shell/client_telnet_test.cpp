@@ -42,9 +42,12 @@ TEST_F(ClientTelnetTest, PasswordUnderWillEchoIsSentAndWrittenNowhere) {
   Receive("Password: " + kWillEcho);
   EXPECT_TRUE(ui.inputHidden);
   socket.sent.clear();
-  client->OnInputEnter("hunter2;;again");
+  client->OnInputEnter("hunter2");
+  // As typed: nothing in a password is a command for the client.
+  client->OnInputEnter("#again;;%x\\.@");
   client->RunCommandLines("trigger-sent\r\n");
-  EXPECT_EQ(socket.sent, "hunter2\r\nagain\r\ntrigger-sent\r\n");
+  EXPECT_EQ(socket.sent, "hunter2\r\n#again;;%x\\.@\r\ntrigger-sent\r\n");
+  EXPECT_EQ(Trace().find("AGAIN"), std::string::npos) << Trace();
   Receive("*******\n\r" + kWontEcho + "Welcome!\n\r");
   EXPECT_FALSE(ui.inputHidden);
   client->OnInputEnter("look");
