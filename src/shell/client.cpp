@@ -164,8 +164,8 @@ void Client::OnConnectClicked() {
 }
 
 // An address that is a saved site's is that site, with its options and init string: the
-// chosen site when it is at that address, else the first one in file order. The boxes keep
-// what was typed.
+// chosen site when it is at that address, else the first one in file order. The host and
+// port boxes keep what was typed.
 void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
   const int selected = bar_.selected();
   if (selected >= 0 && selected < static_cast<int>(siteList.size()) &&
@@ -176,6 +176,7 @@ void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
   if (found < 0) return;
   currentSite = siteList[static_cast<std::size_t>(found)];
   bar_.SetSelected(found);
+  bar_.SetTexts(bar_.site(), bar_.pport(), std::to_string(currentSite.altPort));
 }
 
 bool Client::ConnectToSite(const std::string& shortName) {

@@ -159,6 +159,9 @@ TEST_F(ClientSitesTest, AnAddressOfASavedSiteChoosesThatSite) {
     }
     EXPECT_EQ(client->connectionBar().selected(), c.chosen);
     EXPECT_EQ(client->connectionBar().site(), c.host);  // what was typed stays
+    if (c.chosen >= 0) {
+      EXPECT_EQ(client->connectionBar().sport(), std::to_string(client->siteList[static_cast<std::size_t>(c.chosen)].altPort));
+    }
     socket.state = kSocketConnected;
     client->OnConnected();
     EXPECT_EQ(socket.sent, c.sent);
