@@ -85,12 +85,18 @@ void RichTextView::OnAppended(std::u32string_view text, TextStyle style) {
 void RichTextView::ScheduleFlush() {
   if (flushScheduled_) return;
   flushScheduled_ = true;
-  QTimer::singleShot(0, this, [this] { Flush(); });
+  // Under a flood every insert lays out and repaints: once a frame is all the eye can see,
+  // and the rest of the time goes to reading the stream.
+  constexpr qint64 kFrameMs = 16;
+  const qint64 since = sinceFlush_.isValid() ? sinceFlush_.elapsed() : kFrameMs;
+  const int wait = since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since);
+  QTimer::singleShot(wait, this, [this] { Flush(); });
 }
 
 void RichTextView::Flush() {
   flushScheduled_ = false;
   if (pending_.empty()) return;
+  sinceFlush_.start();
   QTextCursor cursor(document());
   cursor.beginEditBlock();
   cursor.movePosition(QTextCursor::End);
