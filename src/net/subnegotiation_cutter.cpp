@@ -27,6 +27,7 @@ void SubnegotiationCutter::Drop(const TraceFn& trace) {
 std::string SubnegotiationCutter::TakeUnfinished() {
   std::string out;
   if (state_ == State::kInside || state_ == State::kInsideIac) out = std::move(held_);
+  if (state_ == State::kIac) out.push_back(kIac);
   Reset();
   return out;
 }
@@ -34,7 +35,6 @@ std::string SubnegotiationCutter::TakeUnfinished() {
 std::size_t SubnegotiationCutter::Cut(std::string_view input, std::string* text, const WholeFn& whole,
                                       const TraceFn& trace, bool stopAfterOne) {
   std::size_t i = 0;
-  bool iacInText = false;  // the IAC just before `i` went into `text` in this call
   while (i < input.size()) {
     switch (state_) {
       case State::kText: {
@@ -43,9 +43,7 @@ std::size_t SubnegotiationCutter::Cut(std::string_view input, std::string* text,
         const std::size_t end = iac == std::string_view::npos ? input.size() : iac;
         if (text) text->append(input.substr(i, end - i));
         if (iac == std::string_view::npos) return input.size();
-        // Other commands stay in the text; the IAC goes in now and is taken back if SB follows.
-        if (text) text->push_back(kIac);
-        iacInText = text != nullptr;
+        // The byte after the IAC decides, even when it comes with the next piece.
         state_ = State::kIac;
         i = iac + 1;
         break;
@@ -53,14 +51,13 @@ std::size_t SubnegotiationCutter::Cut(std::string_view input, std::string* text,
       case State::kIac: {
         const char c = input[i++];
         if (c == kSb) {
-          if (iacInText) text->pop_back();
           held_.assign({kIac, kSb});
           state_ = State::kInside;
         } else {
-          if (text) text->push_back(c);
+          // Other commands stay in the text.
+          if (text) text->append({kIac, c});
           state_ = State::kText;
         }
-        iacInText = false;
         break;
       }
       case State::kInside: {

@@ -26,8 +26,10 @@ class SubnegotiationCutter {
 
   // Inside a subnegotiation begun in an earlier piece.
   bool inside() const { return state_ != State::kText && state_ != State::kIac; }
-  // The bytes of an unfinished subnegotiation, given back and forgotten, for text that has no
-  // next piece.
+  // Inside one that was too long, waiting for its IAC SE.
+  bool dropping() const { return state_ == State::kDropping || state_ == State::kDroppingIac; }
+  // The bytes of an unfinished subnegotiation (or an IAC that ended the last piece), given
+  // back and forgotten, for text that has no next piece.
   std::string TakeUnfinished();
   void Reset() { *this = SubnegotiationCutter{}; }
 

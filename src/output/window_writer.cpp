@@ -140,6 +140,9 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
     rest.remove_prefix(command.length);
     apply(command, bytes);
   }
+  // The program's own text (an echo, ECHO, INJECT) never hides what it writes next: an
+  // over-long subnegotiation in it ends with the write.
+  if (source == Source::kProgram && subnegotiation.dropping()) subnegotiation.Reset();
   windows_.text[static_cast<std::size_t>(w)].KeepWithin(kWindowLimits[static_cast<std::size_t>(w)]);
 }
 
