@@ -146,12 +146,11 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   windows_.text[static_cast<std::size_t>(w)].KeepWithin(kWindowLimits[static_cast<std::size_t>(w)]);
 }
 
-// The options a site may turn on. GMCP goes to its sink. A UTF-8 site may choose UTF-8 through
+// The options a site may turn on. GMCP's offer goes to its sink. A UTF-8 site may choose UTF-8 through
 // the charset option: the client agrees to talk about it and accepts UTF-8 when the server
 // offers it, and refuses every other offer.
 void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes) {
   if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered) gmcp_.offered();
-  if (command.effect == TelnetEffect::kGmcpMessage && gmcp_.message) gmcp_.message(SubnegotiationPayload(bytes));
   if (!utf8_ || !answer_) return;
   switch (command.effect) {
     case TelnetEffect::kCharsetWill: answer_(kCharsetDo); break;

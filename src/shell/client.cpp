@@ -174,9 +174,8 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
     return;
   }
   writer_.SetGmcp({[this] {
-                     if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
-                   },
-                   {}});
+    if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
+  }});
   // The character's vitals come as GMCP messages and reach the panel as status fields do, in
   // stream order with the status blocks.
   pipeline_.SetGmcp([this](std::string_view message) {
