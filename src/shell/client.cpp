@@ -202,15 +202,17 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   if (site.naws) writer_.SetNaws([this] { SendToServer(wire_.NawsAgreed()); });
   if (!site.gmcp) {
     writer_.SetGmcp({});
+    pipeline_.SetGmcp({});
     return;
   }
-  // The character's vitals come as GMCP messages and reach the panel as status fields do.
-  writer_.SetGmcp({[this] { SendToServer(wire_.GmcpAnswer()); },
-                   [this](std::string_view message) {
-                     for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
-                       status_.InterpretStatusField(field);
-                     }
-                   }});
+  writer_.SetGmcp({[this] { SendToServer(wire_.GmcpAnswer()); }});
+  // The character's vitals come as GMCP messages and reach the panel as status fields do, in
+  // stream order with the status blocks.
+  pipeline_.SetGmcp([this](std::string_view message) {
+    for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
+      status_.InterpretStatusField(field);
+    }
+  });
 }
 
 // A protocol answer goes straight out: it is not a line the player sent.
@@ -246,6 +248,7 @@ void Client::OnConnected() {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
   }
+  windows_.state[kMainWindow].serverSb.Reset();
   OpenDailyLog();
   ports_.ui.FocusInputLine();
   const int selected = bar_.selected();
