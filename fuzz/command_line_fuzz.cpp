@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else if (w == "--help") args.help = true;
     else if (w == "--version") args.version = true;
     else if (w.size() > 1 && w.front() == '-') {
+      // As the reader does: only the first unknown option's spelling is looked for.
       const std::string_view name = w.substr(w.find_first_not_of('-') == w.npos ? w.size() : w.find_first_not_of('-'));
-      args.unknownOptions.push_back(bw::WrittenOptionName(words, name.substr(0, name.find('='))));
+      if (args.unknownOptions.empty()) args.unknownOptions.push_back(bw::WrittenOptionName(words, name.substr(0, name.find('='))));
     } else {
       args.positional.push_back(word);
     }

@@ -19,7 +19,7 @@ struct CommandLineArgs {
   std::optional<std::string> site;          // --site SHORTNAME
   bool help = false;
   bool version = false;
-  std::vector<std::string> unknownOptions;  // as written, with their dashes ("--frob", "-x")
+  std::vector<std::string> unknownOptions;  // as written, with their dashes ("--frob", "-x"); the first is told
   std::string syntaxError;                  // any other complaint of the parser (a missing value)
 };
 

@@ -31,8 +31,9 @@ CommandLine ReadCommandLine(const QStringList& arguments, QString* usage) {
   CommandLineArgs args;
   std::vector<std::string> written;
   for (const QString& argument : arguments.mid(1)) written.push_back(argument.toStdString());
-  for (const QString& name : parser.unknownOptionNames()) {
-    args.unknownOptions.push_back(WrittenOptionName(written, name.toStdString()));
+  // Only the first is told, so only its spelling is looked for.
+  if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+    args.unknownOptions.push_back(WrittenOptionName(written, unknown.front().toStdString()));
   }
   if (!parsed && args.unknownOptions.empty()) args.syntaxError = parser.errorText().toStdString();
   if (parser.isSet(home)) args.home = parser.value(home).toStdString();
