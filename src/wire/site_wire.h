@@ -52,6 +52,9 @@ class SiteWire {
   // the compressed stream turned out corrupt (traced).
   bool compressing() const { return mccp2_.enabled(); }
 
+  bool Receive(const std::string& received, const std::function<bool()>& open,
+               const std::function<void(const std::string&)>& answer, const std::function<void(const std::string&)>& block);
+
   // What the client says when the server offers GMCP: DO GMCP, then, once per connection, who
   // it is and the one package it takes.
   std::string GmcpAnswer();
@@ -61,8 +64,6 @@ class SiteWire {
   // when the option is in effect and the size differs from the one last sent, else "".
   std::string NawsAgreed();
   std::string NawsResized(int columns, int rows, bool inEffect);
-  bool Receive(const std::string& received, const std::function<bool()>& open,
-               const std::function<void(const std::string&)>& answer, const std::function<void(const std::string&)>& block);
 
  private:
   std::filesystem::path path_;
