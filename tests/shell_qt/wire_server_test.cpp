@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSslCertificate>
@@ -315,6 +316,40 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QCOMPARE(ReceivedByServer(got, expected.size()), expected);
     QTest::qWait(50);
     QCOMPARE(got + peer_->readAll(), expected);
+  }
+
+  // A login as a DikuMUD-family server runs it, on a site with GMCP and the window size on:
+  // LF CR line ends, GMCP and NAWS asked for (twice, as such servers do after a restart), the
+  // password between WILL ECHO and WONT ECHO. The server learns the size once and the client's
+  // name once; the password reaches it and is found nowhere on the client's side.
+  void dikuLoginWithPasswordAndWindowSize() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ngmcp=on\r\nnaws=on\r\n");
+    ConnectPlain(server);
+    const QByteArray ask = "\xFF\xFB\xC9\xFF\xFD\x1F";
+    peer_->write(ask + ask + "By what name are you known?\n\r");
+    QVERIFY(QTest::qWaitFor([&] { return MainText().contains("known?"); }, kWaitMs));
+    TypeLine("Gandalf");
+    peer_->write("Password: \xFF\xFB\x01");
+    QVERIFY(QTest::qWaitFor([&] { return Find<QLineEdit>("Text1")->echoMode() == QLineEdit::Password; }, kWaitMs));
+    TypeLine("mellon");
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { return (got += peer_->readAll()).endsWith("mellon\r\n"); }, kWaitMs));
+    QVERIFY2(got.endsWith("Gandalf\r\nmellon\r\n"), got.constData());
+    QCOMPARE(got.count("Core.Hello"), 1);
+    QCOMPARE(got.count("\xFF\xFB\x1F\xFF\xFA\x1F"), 1);  // WILL NAWS and the size, once
+    peer_->write("\xFF\xFC\x01\n\rWelcome, Gandalf.\n\r");
+    QVERIFY(QTest::qWaitFor([&] { return Find<QLineEdit>("Text1")->echoMode() == QLineEdit::Normal; }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return MainText().contains("Welcome, Gandalf."); }, kWaitMs));
+
+    QFile log(QString::fromStdString(client().log().path().string()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    QVERIFY(logged.contains("Gandalf"));
+    for (const QByteArray& kept : {MainText(), logged, Bytes(client().history().historyBuffer), TraceText().toLatin1()}) {
+      QVERIFY2(!kept.contains("mellon"), kept.constData());
+    }
   }
 
   // An address from the command line that is a saved site's connects as that site: its init
