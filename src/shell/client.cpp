@@ -175,6 +175,7 @@ void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
   const int found = FindSiteByAddress(siteList, host, port);
   if (found < 0) return;
   currentSite = siteList[static_cast<std::size_t>(found)];
+  trace_(host + ":" + std::to_string(port) + " is the saved site \"" + currentSite.name + "\"");
   bar_.SetSelected(found);
   bar_.SetTexts(bar_.site(), bar_.pport(), std::to_string(currentSite.altPort));
 }

@@ -159,6 +159,8 @@ TEST_F(ClientSitesTest, AnAddressOfASavedSiteChoosesThatSite) {
     }
     EXPECT_EQ(client->connectionBar().selected(), c.chosen);
     EXPECT_EQ(client->connectionBar().site(), c.host);  // what was typed stays
+    const bool found = c.chosen >= 0 && c.chosen != c.chosenFirst;
+    EXPECT_EQ(Trace().find(std::string(c.host) + ":" + c.port + " is the saved site \"") != std::string::npos, found) << Trace();
     if (c.chosen >= 0) {
       EXPECT_EQ(client->connectionBar().sport(), std::to_string(client->siteList[static_cast<std::size_t>(c.chosen)].altPort));
     }
@@ -183,6 +185,7 @@ TEST_F(ClientSitesTest, ConnectToSiteByShortName) {
   EXPECT_NE(Trace().find("No saved site has the short name \"sGamma\""), std::string::npos) << Trace();
   EXPECT_TRUE(socket.connects.empty());
   EXPECT_TRUE(client->ConnectToSite("sBeta"));
+  EXPECT_EQ(Trace().find("is the saved site"), std::string::npos);  // chosen by name, not found by address
   EXPECT_EQ(socket.connects, (std::vector<std::string>{"Beta.example.org:5000"}));
   EXPECT_EQ(client->connectionBar().selected(), 1);
   socket.state = kSocketConnected;
