@@ -27,7 +27,7 @@ class WireTest : public ClientFixture {
     socket.incoming = bytes;
     client->OnDataArrival();
   }
-  std::string MainText() { return Shown(client->window(kMainWindow)); }
+  std::string MainText() { return GameShown(client->window(kMainWindow)); }
 };
 
 TEST_F(WireTest, SiteOptionsDecideTheTransport) {
