@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -75,6 +76,19 @@ class HiddenWindowTest : public QObject, public testing::FormFixture {
     QVERIFY(form().isVisible());
     QVERIFY(Flags()->isVisible());
     QVERIFY(!std::filesystem::exists(home() / "show.txt"));
+  }
+
+  // A connection lost while the window is hidden: its notice waits for the window.
+  void aNoticeWaitsForTheHiddenWindow() {
+    Open();
+    client().OnInputEscape();
+    client().OnError(10054, "Connection reset by peer", 0);
+    auto* notice = form().findChild<QMessageBox*>("Notice");
+    QVERIFY(notice != nullptr);
+    QVERIFY(notice->isHidden());
+    form().ShowMainWindow();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QString("Connection reset by peer"));
   }
 
   void theTooltipNamesTheConnectedSite() {

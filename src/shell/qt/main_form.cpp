@@ -353,6 +353,11 @@ void MainForm::ShowNotice(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Shown(title), Shown(text), QMessageBox::Ok, this);
   box->setObjectName("Notice");
   box->setAttribute(Qt::WA_DeleteOnClose);
+  if (isHidden()) {
+    box->setWindowModality(Qt::WindowModal);
+    hider_->ShowWithMainWindow(box);
+    return;
+  }
   box->open();
 }
 

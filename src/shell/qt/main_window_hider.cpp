@@ -50,6 +50,8 @@ void MainWindowHider::Restore() {
   hiddenTools_.clear();
 }
 
+void MainWindowHider::ShowWithMainWindow(QWidget* tool) { hiddenTools_.emplace_back(tool); }
+
 void MainWindowHider::SetConnectionState(const QString& summary) { tray_->setToolTip("Brackwater: " + summary); }
 
 }  // namespace bw

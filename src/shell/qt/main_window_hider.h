@@ -29,6 +29,9 @@ class MainWindowHider : public QObject {
   void Hide();
   // After the main window has been shown again.
   void Restore();
+  // A tool window that opens while the main window is hidden waits to be shown with it:
+  // hiding means nothing of the program on the screen.
+  void ShowWithMainWindow(QWidget* tool);
   // What the icon's tooltip says besides the program's name: where the connection stands.
   void SetConnectionState(const QString& summary);
 
