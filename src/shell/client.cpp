@@ -177,6 +177,7 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
   statements_.utf8Text = utf8;
+  commands_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
     return;

@@ -79,6 +79,25 @@ TEST_F(ClientEditorsTest, SavedMacroRunsAtItsNextCallAndRefusedNamesShowWhy) {
   EXPECT_NE(ui.boxes[0].find("holds a path separator"), std::string::npos);
 }
 
+// File names are UTF-8 here whatever the site speaks: a macro saved as "crème.macro" is found by
+// "@crème" typed on a site of Windows-1252 (which sends the "è" as one byte).
+TEST_F(ClientEditorsTest, AMacroWithAnAccentedNameIsFoundOnAWindows1252Site) {
+  ConnectAndEstablish();
+  MacroEditor& editor = client->macroEditor();
+  editor.label = "cr\xC3\xA8me.macro";
+  editor.commands = "eat";
+  ASSERT_TRUE(editor.Save());
+  EXPECT_TRUE(std::filesystem::exists(home() / "macros" / "cr\xC3\xA8me.macro"));
+  socket.sent.clear();
+  client->RunCommandLines("@cr\xE8me");
+  EXPECT_EQ(socket.sent, "eat\r\n");
+  // A file named in the charset's bytes by an older program is still found.
+  std::ofstream(home() / "macros" / "s\xFBr.macro", std::ios::binary) << "sure\r\n";
+  socket.sent.clear();
+  client->RunCommandLines("@s\xFBr");
+  EXPECT_EQ(socket.sent, "sure\r\n");
+}
+
 TEST_F(ClientEditorsTest, BulkSendRunsItsLinesInTurnAndAnEmptyTextSendsALineEnd) {
   ConnectAndEstablish();
   std::ofstream(home() / "macros" / "walk.macro", std::ios::binary) << "#ECHO 2 walking\r\nwest\r\n";
