@@ -20,6 +20,9 @@ class MacroEditor {
  public:
   // `overrideDir` is the override folder in force (set by the language), read at each operation.
   MacroEditor(std::filesystem::path macrosDir, const std::string& overrideDir, EditorPrompts prompts, TraceFn trace);
+  // The file record refers to the prompts and the trace held here.
+  MacroEditor(const MacroEditor&) = delete;
+  MacroEditor& operator=(const MacroEditor&) = delete;
 
   std::string label;     // txtMacrosLabel, the file name with its extension (UTF-8, as names are here)
   std::string commands;  // txtMacrosCommands, lines separated by CR LF

@@ -20,6 +20,9 @@ class TriggerEditor {
  public:
   // `reload` puts the saved files in force (the program's trigger reload).
   TriggerEditor(std::filesystem::path programDir, EditorPrompts prompts, std::function<void()> reload, TraceFn trace);
+  // The file record refers to the prompts and the trace held here.
+  TriggerEditor(const TriggerEditor&) = delete;
+  TriggerEditor& operator=(const TriggerEditor&) = delete;
 
   // Option1: 0 "Normal" lists and saves into "triggers", 1 "Global" into "gtriggers".
   int option = 0;
