@@ -173,6 +173,18 @@ class EditorPagesTest : public QObject, public FormFixture {
     QCOMPARE(FileText("triggers/\xD0\x96\xD0\xB0\xD0\xB6\xD0\xB4\xD0\xB0.trigger"),
              std::string("pattern1=cr\xE8me\r\naction=drink\r\n"));
     QCOMPARE(Find<QListWidget>("TList")->item(0)->text(), QString::fromUtf8("\xD0\x96\xD0\xB0\xD0\xB6\xD0\xB4\xD0\xB0.trigger"));
+
+    // A name an older program wrote in Windows-1252 bytes still shows, opens and saves as itself.
+    Write("triggers/s\xFBr.trigger", "pattern1=a\r\naction=b\r\n");
+    Click("brefresh2");
+    auto* list = Find<QListWidget>("TList");
+    QCOMPARE(list->item(0)->text(), QString::fromUtf8("s\xC3\xBBr.trigger"));
+    DoubleClick(list, 0);
+    QCOMPARE(Text("txtTRGLabel"), QString::fromUtf8("s\xC3\xBBr.trigger"));
+    Type("txtTRGBody", "pattern1=a\naction=c");
+    Click("btnTRGSave");
+    QCOMPARE(FileText("triggers/s\xFBr.trigger"), std::string("pattern1=a\r\naction=c\r\n"));
+    QCOMPARE(list->count(), 2);
   }
 
   void globalOptionListsTheGlobalFolder() {
