@@ -154,6 +154,7 @@ TEST_F(TriggerEditorTest, OpeningAndSavingUnchangedKeepsEveryLineAndTheRecords) 
       "flag1=1\r\n\r\npattern1=a\r\naction=b\r\n\r\n",
       "note first\r\nflag1=1\r\npattern1=a\raction=b\r\n",
       "flag1=1\r\n",
+      "flag1=1\npattern1=a\naction=b\n",  // written by a Linux editor
   };
   for (const char* file : files) {
     SCOPED_TRACE(file);
