@@ -68,6 +68,12 @@ TEST_F(ClientTelnetTest, HiddenInputEndsWithTheConnectionAndInkIsAnotherMatter) 
   ConnectAndEstablish();
   Receive("Password: " + kWillEcho);
   EXPECT_TRUE(ui.inputHidden);
+  socket.hungUp = true;  // gone before the password: the player is told, the password is not shown
+  client->OnInputEnter("swordfish");
+  EXPECT_NE(Main().find("the line was not sent"), std::string::npos) << Main();
+  EXPECT_EQ(Main().find("swordfish"), std::string::npos) << Main();
+  EXPECT_TRUE(ui.inputHidden);
+  socket.hungUp = false;
   client->OnDisconnectClicked();
   ConnectAndEstablish();
   EXPECT_FALSE(ui.inputHidden);
@@ -149,6 +155,7 @@ TEST_F(ClientTelnetTest, WindowSizeGoesToAServerThatAsked) {
   StartWith("naws=on");
   client->OnWindowSizeChanged(80, 24);
   ConnectAndEstablish();
+  const std::string shown = Main();
   socket.sent.clear();
   client->OnWindowSizeChanged(100, 30);
   EXPECT_EQ(socket.sent, "");  // not asked yet
@@ -158,7 +165,7 @@ TEST_F(ClientTelnetTest, WindowSizeGoesToAServerThatAsked) {
   client->OnWindowSizeChanged(132, 255);
   EXPECT_EQ(socket.sent, NawsMessage(132, 255));
   EXPECT_EQ(client->history().historyBuffer.find("\xFF\xFA"), std::string::npos);  // never shown or kept
-  EXPECT_EQ(Main(), "");
+  EXPECT_EQ(Main(), shown);
   Exchange("\xFF\xFE\x1F");  // DONT NAWS
   socket.sent.clear();
   client->OnWindowSizeChanged(90, 40);
