@@ -145,13 +145,23 @@ void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes
   }
 }
 
+TextStyle WindowWriter::StyleOf(const WindowState& state) const {
+  if (colourMode_ == ColourMode::kClassic) return TextStyle{ShownColor(state), state.bold};
+  TextStyle style{FullShownColor(state), state.bold};
+  style.underline = state.underline;
+  style.inverse = state.reverse;
+  style.hasBackground = state.hasBackground;
+  style.background = state.hasBackground ? state.background : 0;
+  return style;
+}
+
 void WindowWriter::Insert(int w, std::string_view run) {
   const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   if (run.empty() || !state.ink) return;
   if (utf8_) {
     scratch_.clear();
     AppendDecodedUtf8(run, scratch_);
-    windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+    windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
     return;
   }
   // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
@@ -159,7 +169,7 @@ void WindowWriter::Insert(int w, std::string_view run) {
   const auto& shown = graphicsMode_ ? kShown.graphics : kShown.plain;
   scratch_.resize(run.size());
   for (std::size_t i = 0; i < run.size(); ++i) scratch_[i] = shown[static_cast<unsigned char>(run[i])];
-  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
 }
 
 std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
@@ -167,7 +177,7 @@ std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
   switch (frame.kind) {
     case EscapeKind::kCsi: {
       WindowState& state = windows_.state[static_cast<std::size_t>(w)];
-      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_) == CsiEffect::kClearWindow) {
+      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_, colourMode_) == CsiEffect::kClearWindow) {
         windows_.text[static_cast<std::size_t>(w)].Clear();
         state.startPos = 0;
       }

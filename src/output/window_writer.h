@@ -39,6 +39,11 @@ class WindowWriter {
   // two writes of one source waits for the rest, and there is no line-drawing replacement.
   void SetUtf8(bool on) { utf8_ = on; }
   bool utf8() const { return utf8_; }
+  // A site that asked for full colour: 256-colour and truecolour sequences, backgrounds,
+  // bright 90-97, underline and inverse are shown. Off, colour sequences follow the classic
+  // rules.
+  void SetFullColour(bool on) { colourMode_ = on ? ColourMode::kFull : ColourMode::kClassic; }
+  bool fullColour() const { return colourMode_ == ColourMode::kFull; }
   // Where answers to the server's telnet negotiation go: straight to the socket, neither
   // echoed nor logged. Only the server's own stream is answered.
   using AnswerFn = std::function<void(std::string_view)>;
@@ -58,6 +63,7 @@ class WindowWriter {
   void Write(std::string_view input, int w, std::string& held, Source source);
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
+  TextStyle StyleOf(const WindowState& state) const;
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.
   std::size_t HandleEscape(int w, std::string_view rest);
@@ -69,6 +75,7 @@ class WindowWriter {
   AnswerFn answer_;
   GmcpSink gmcp_;
   bool utf8_ = false;
+  ColourMode colourMode_ = ColourMode::kClassic;
   TraceFn traceFn_;
   std::u32string scratch_;
 };

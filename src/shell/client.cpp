@@ -164,6 +164,7 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   const bool utf8 = site.encoding == SiteEncoding::kUtf8;
   writer_.SetUtf8(utf8);
   pipeline_.SetUtf8(utf8);
+  writer_.SetFullColour(site.fullColour);
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;

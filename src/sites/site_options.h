@@ -19,6 +19,7 @@ struct SiteOptions {
   bool compress = false;
   bool gmcp = false;
   char macroPrefix = '@';
+  bool fullColour = false;  // colours=full: 256-colour, truecolour, backgrounds, underline, inverse
   bool operator==(const SiteOptions&) const = default;
 };
 

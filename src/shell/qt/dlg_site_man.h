@@ -60,6 +60,7 @@ class DLG_SiteMan : public QDialog {
   QCheckBox* compress_ = nullptr;
   QCheckBox* gmcp_ = nullptr;
   QLineEdit* macroPrefix_ = nullptr;
+  QCheckBox* fullColour_ = nullptr;
   QFrame* saved_ = nullptr;
 };
 
