@@ -197,12 +197,13 @@ TEST_F(WindowWriterTest, EverySplitBetweenTwoWritesGivesTheUnsplitResult) {
 }
 
 // Full colour: FFFFFF is the start's bright grey, C0C0C0 the grey after a reset; 256-colour
-// 196 is FF0000, 21 is 0000FF, 232 is 080808; classic 4 is 4040C0 normal, 1 is C04040.
+// 196 is FF0000, 21 is 0000FF, 67 is 5F87AF, 232 is 080808, 255 EEEEEE; classic 4 is 4040C0
+// normal, 1 is C04040.
 TEST_F(WindowWriterTest, FullColourShowsExtendedColoursBackgroundsAndAttributes) {
   const WriteCase cases[] = {
       {"256-colour foreground", "\x1b[38;5;196mx", "{FF0000}x | "},
       {"256-colour background", "\x1b[48;5;21mx", "{FFFFFF on 0000FF}x | "},
-      {"grey ramp", "\x1b[38;5;232mx", "{080808}x | "},
+      {"cube and grey ramp", "\x1b[38;5;67mx\x1b[38;5;232my\x1b[38;5;255mz", "{5F87AF}x{080808}y{EEEEEE}z | "},
       {"truecolour both", "\x1b[38;2;1;2;3;48;2;250;128;0mx", "{010203 on FA8000}x | "},
       {"colon forms", "\x1b[38:2::10:20:30;48:5:21mx\x1b[38:2:40:50:60my", "{0A141E on 0000FF}x{28323C on 0000FF}y | "},
       {"exact colours ignore intensity", "\x1b[38;5;21;1mx\x1b[22my", "{0000FF}xy | "},
