@@ -95,7 +95,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
   QString asked_;
   QTcpSocket* peer_ = nullptr;
 
-  QByteArray MainText() { return Bytes(testing::Shown(client().window(kMainWindow))); }
+  QByteArray MainText() { return Bytes(testing::GameShown(client().window(kMainWindow))); }
   QString TraceText() { return QString::fromLatin1(Bytes(testing::Shown(client().window(kDebugWindow)))); }
   QByteArray OptionsFile() {
     QFile file(QString::fromStdString((home() / "site-options.txt").string()));
@@ -337,7 +337,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QTest::qWait(20);
     peer_->write(line.mid(cut));
     const std::u32string expected = U"Caf\u00e9 \u2192 \u20ac \U0001F642\r\n";
-    QVERIFY(QTest::qWaitFor([&] { return client().window(kMainWindow).Text() == expected; }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return testing::GameText(client().window(kMainWindow)) == expected; }, kWaitMs));
     Find<QLineEdit>("Text1")->setText(QString::fromUtf8("gr\xc3\xbc\xc3\x9f"));  // keyClicks types ASCII only
     QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
     QByteArray got;
@@ -352,6 +352,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     OpenWithSite(server.serverPort(), "[mud]\r\ncolours=full\r\n");
     ConnectPlain(server);
+    client().window(kMainWindow).Clear();  // the client's own line about the connection
     peer_->write("\x1b[38;5;196;48;5;21m256\x1b[0m \x1b[38;2;10;200;30;48;2");
     peer_->flush();
     QVERIFY(QTest::qWaitFor([&] { return peer_->bytesToWrite() == 0; }, kWaitMs));
