@@ -305,6 +305,14 @@ void BM_ReceiveUtf8Corpus(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveUtf8Corpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The plain corpus to a site with full colour: its 256-colour sequences and backgrounds are
+// shown instead of traced or dropped.
+void BM_ReceiveFullColourCorpus(benchmark::State& state) {
+  bw::testing::TempDir dir;
+  RunFlood(state, gCorpus, HomeWithSite(dir, "colours=full"));
+}
+BENCHMARK(BM_ReceiveFullColourCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The same flood compressed as a server compresses it (the offer, the start marker, then one
 // zlib stream), delivered in socket pieces of 64 KiB of the compressed bytes, to a site that turned
 // compression on. The figure counts the inflated bytes, so it compares with the plain run's.

@@ -194,11 +194,21 @@ void WindowWriter::SetServerEchoes(WindowState& state, bool on) {
   if (&state == &windows_.state[kMainWindow] && echoObserver_) echoObserver_(on);
 }
 
+TextStyle WindowWriter::StyleOf(const WindowState& state) const {
+  if (colourMode_ == ColourMode::kClassic) return TextStyle{ShownColor(state), state.bold};
+  TextStyle style{FullShownColor(state), state.bold};
+  style.underline = state.underline;
+  style.inverse = state.reverse;
+  style.hasBackground = state.hasBackground;
+  style.background = state.hasBackground ? state.background : 0;
+  return style;
+}
+
 void WindowWriter::Insert(int w, std::string_view run) {
   const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   if (run.empty() || !state.ink) return;
   Decode(run, graphicsMode_);
-  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
 }
 
 void WindowWriter::Decode(std::string_view run, bool lineDrawing) {
@@ -219,7 +229,7 @@ std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
   switch (frame.kind) {
     case EscapeKind::kCsi: {
       WindowState& state = windows_.state[static_cast<std::size_t>(w)];
-      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_) == CsiEffect::kClearWindow) {
+      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_, colourMode_) == CsiEffect::kClearWindow) {
         windows_.text[static_cast<std::size_t>(w)].Clear();
         state.startPos = 0;
       }

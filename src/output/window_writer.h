@@ -46,6 +46,11 @@ class WindowWriter {
   // two writes of one source waits for the rest, and there is no line-drawing replacement.
   void SetUtf8(bool on) { utf8_ = on; }
   bool utf8() const { return utf8_; }
+  // A site that asked for full colour: 256-colour and truecolour sequences, backgrounds,
+  // bright 90-97, underline and inverse are shown. Off, colour sequences follow the classic
+  // rules.
+  void SetFullColour(bool on) { colourMode_ = on ? ColourMode::kFull : ColourMode::kClassic; }
+  bool fullColour() const { return colourMode_ == ColourMode::kFull; }
   // Where answers to the server's telnet negotiation go: straight to the socket, neither
   // echoed nor logged. Only the server's own stream is answered.
   using AnswerFn = std::function<void(std::string_view)>;
@@ -82,6 +87,7 @@ class WindowWriter {
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
   void SetServerEchoes(WindowState& state, bool on);
+  TextStyle StyleOf(const WindowState& state) const;
   // `run` as the characters window text shows it as, into scratch_.
   void Decode(std::string_view run, bool lineDrawing);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
@@ -98,6 +104,7 @@ class WindowWriter {
   OptionAgreement agreement_;
   std::function<void(bool)> echoObserver_;
   bool utf8_ = false;
+  ColourMode colourMode_ = ColourMode::kClassic;
   TraceFn traceFn_;
   std::u32string scratch_;
 };

@@ -208,6 +208,7 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   pipeline_.SetUtf8(utf8);
   trace_.SetUtf8(utf8);
   historyViewer_.SetUtf8(utf8);
+  writer_.SetFullColour(site.fullColour);
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;

@@ -20,6 +20,7 @@ struct SiteOptions {
   bool gmcp = false;
   bool naws = false;  // tell the server the main window's size in characters
   char macroPrefix = '@';
+  bool fullColour = false;  // colours=full: 256-colour, truecolour, backgrounds, underline, inverse
   bool operator==(const SiteOptions&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include "sites/site_record_print.h"
+#include "output/window_listing.h"
 
 namespace bw::testing {
 namespace {
@@ -191,6 +192,24 @@ TEST_F(ClientSitesTest, ConnectToSiteByShortName) {
   socket.state = kSocketConnected;
   client->OnConnected();
   EXPECT_EQ(socket.sent, "beta-login\n");
+}
+
+// A site with colours=full shows 256-colour text on a background; any other site reads the
+// same bytes by the classic rules, where 38 is an unknown colour and the background is kept
+// unseen.
+TEST_F(ClientSitesTest, FullColourOnlyForTheSiteThatAsksForIt) {
+  for (const bool full : {true, false}) {
+    WriteSites({Site("Mud", 4000)});
+    std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary)
+        << "[sMud]\r\ncolours=" << (full ? "full" : "classic") << "\r\n";
+    Restart();
+    ConnectAndEstablish();
+    client->window(kMainWindow).Clear();  // the client's own line about the connection
+    socket.incoming = "\x1b[38;5;196;44mred\x1b[0m.";
+    client->OnDataArrival();
+    EXPECT_EQ(Listing(client->window(kMainWindow)), full ? "{FF0000 on 4040C0}red{C0C0C0}." : "{7F7F7F}red{C0C0C0}.")
+        << full;
+  }
 }
 
 // GMCP and status blocks both set slots: the later in the stream wins, however it was cut.

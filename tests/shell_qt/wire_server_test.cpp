@@ -21,6 +21,7 @@
 #include "form_fixture.h"
 #include "net/telnet.h"
 #include "shell/qt/qt_socket.h"
+#include "shell/qt/rich_text_view.h"
 #include "sites/site_file.h"
 #include "shell/qt/twips.h"
 #include "window_text.h"
@@ -420,6 +421,63 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
     QByteArray got;
     QCOMPARE(ReceivedByServer(got, 8), QByteArray("gr\xc3\xbc\xc3\x9f\r\n"));
+  }
+
+  // A full-colour game: a 256-colour span and a truecolour span, each on a background, and an
+  // underlined inverse one, as the main window draws them. The truecolour sequence is cut
+  // between two receipts.
+  void fullColourSpansShowWithTheirBackgrounds() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ncolours=full\r\n");
+    ConnectPlain(server);
+    client().window(kMainWindow).Clear();  // the client's own line about the connection
+    peer_->write("\x1b[38;5;196;48;5;21m256\x1b[0m \x1b[38;2;10;200;30;48;2");
+    peer_->flush();
+    QVERIFY(QTest::qWaitFor([&] { return peer_->bytesToWrite() == 0; }, kWaitMs));
+    QTest::qWait(20);
+    peer_->write(";250;240;5mtrue\x1b[4;7mu\x1b[0m\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "256 trueu\r\n"; }, kWaitMs));
+    auto* view = Find<RichTextView>("t");
+    view->Flush();
+    QCOMPARE(view->toPlainText(), QString("256 trueu\n"));
+    const auto formatAt = [view](int position) {  // of the character before `position`
+      QTextCursor cursor(view->document());
+      cursor.setPosition(position);
+      return cursor.charFormat();
+    };
+    const struct {
+      int position;
+      QColor foreground;
+      QColor background;  // invalid: none of its own
+      bool underline;
+    } spans[] = {
+        {2, QColor(255, 0, 0), QColor(0, 0, 255), false},
+        {4, QColor(192, 192, 192), QColor(), false},
+        {6, QColor(10, 200, 30), QColor(250, 240, 5), false},
+        {9, QColor(250, 240, 5), QColor(10, 200, 30), true},
+    };
+    for (const auto& span : spans) {
+      const QTextCharFormat format = formatAt(span.position);
+      QCOMPARE(format.foreground().color(), span.foreground);
+      QCOMPARE(format.hasProperty(QTextFormat::BackgroundBrush), span.background.isValid());
+      if (span.background.isValid()) QCOMPARE(format.background().color(), span.background);
+      QCOMPARE(format.fontUnderline(), span.underline);
+      QVERIFY(format.fontWeight() != QFont::Bold);
+    }
+    // And they are painted: both backgrounds are on the screen.
+    const QImage shot = view->viewport()->grab().toImage();
+    const auto painted = [&shot](QRgb colour) {
+      for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+          if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) return true;
+        }
+      }
+      return false;
+    };
+    QVERIFY(painted(qRgb(0, 0, 255)));
+    QVERIFY(painted(qRgb(250, 240, 5)));
+    QVERIFY(painted(qRgb(10, 200, 30)));
   }
 
   // GMCP vitals from the game reach the gauges as status blocks would.

@@ -227,6 +227,8 @@ void DLG_SiteMan::BuildOptionsRow() {
   macroPrefix_->setToolTip("The character that starts a macro call on this site");
   Place(macroPrefix_, 6240, kOptionsRowTop, 375, kBoxHeight);
   macroPrefix_->setAccessibleName("Macro prefix");
+  fullColour_ = check("Full colour", "CHK_FullColour", 6960, 1440);
+  fullColour_->setToolTip("Show 256-colour and truecolour text, backgrounds, underline and inverse");
 }
 
 void DLG_SiteMan::BuildSavedFrame() {
@@ -263,6 +265,7 @@ void DLG_SiteMan::TakeBoxes() {
   options.naws = naws_->isChecked();
   const std::string prefix = FromQt(macroPrefix_->text());
   options.macroPrefix = prefix.size() == 1 ? prefix[0] : '@';
+  options.fullColour = fullColour_->isChecked();
 }
 
 void DLG_SiteMan::ShowManager() {
@@ -295,6 +298,7 @@ void DLG_SiteMan::ShowManager() {
   gmcp_->setChecked(options.gmcp);
   naws_->setChecked(options.naws);
   SetTextIfChanged(macroPrefix_, std::string(1, options.macroPrefix));
+  fullColour_->setChecked(options.fullColour);
   showing_ = false;
 }
 

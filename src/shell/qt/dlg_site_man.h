@@ -61,6 +61,7 @@ class DLG_SiteMan : public QDialog {
   QCheckBox* gmcp_ = nullptr;
   QCheckBox* naws_ = nullptr;
   QLineEdit* macroPrefix_ = nullptr;
+  QCheckBox* fullColour_ = nullptr;
   QFrame* saved_ = nullptr;
 };
 
