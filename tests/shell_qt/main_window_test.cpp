@@ -35,6 +35,40 @@ class MainWindowTest : public QObject, public testing::FormFixture {
     QVERIFY(frame->isHidden());
   }
 
+  // The hot spot is wider than the gap and reaches over both buttons: wherever a button is,
+  // the click is the button's; only the gap between them is the hot spot's.
+  void clicksOnBulkAndFlagsReachThemEverywhere() {
+    auto* bulk = Find<QWidget>("BTN_BULK");
+    auto* flags = Find<QWidget>("BTN_Flags");
+    auto* hotSpot = Find<QWidget>("Label11");
+    QWidget* row = bulk->parentWidget();
+    const auto hitAt = [row](QPoint p) {
+      QWidget* w = row->childAt(p);
+      while (w != nullptr && w->parentWidget() != row) w = w->parentWidget();
+      return w;
+    };
+    for (QWidget* button : {bulk, flags}) {
+      const QRect r = button->geometry();
+      for (int x = r.left(); x <= r.right(); ++x) {
+        for (int y : {r.top(), r.center().y(), r.bottom()}) {
+          QVERIFY2(hitAt({x, y}) == button, qPrintable(QString("%1 at %2,%3").arg(button->objectName()).arg(x).arg(y)));
+        }
+      }
+    }
+    const QPoint gap((bulk->geometry().right() + flags->geometry().left()) / 2, bulk->geometry().center().y());
+    QCOMPARE(hitAt(gap), hotSpot);
+
+    // A real click through the window on the part of "&Flags" the hot spot covers opens it.
+    const QPoint covered = flags->mapTo(&form(), QPoint(Px(60), flags->height() / 2));
+    QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, covered);
+    QTRY_VERIFY(form().findChild<QWidget*>("FlagsForm") != nullptr &&
+                form().findChild<QWidget*>("FlagsForm")->isVisible());
+    // And a double click in the gap still switches the "Dbg" frame.
+    auto* frame = Find<QWidget>("FRM_DBG");
+    QTest::mouseDClick(form().windowHandle(), Qt::LeftButton, {}, row->mapTo(&form(), gap));
+    QTRY_VERIFY(!frame->isHidden());
+  }
+
   void releasingOverTheStatusTabsGivesTheInputLineTheFocus() {
     QVERIFY(QTest::qWaitForWindowActive(&form()));
     auto* input = Find<QLineEdit>("Text1");

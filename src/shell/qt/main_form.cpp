@@ -270,6 +270,9 @@ void MainForm::BuildPlayGround(QWidget* central) {
   hotSpot_->setObjectName("Label11");
   hotSpot_->setAccessibleName("Debug frame switch");
   Place(hotSpot_, kPlayWidth - 1215, inputTop, 735, 375);
+  // It is wider than the gap and reaches over both buttons; beneath them, a click on a button
+  // is always the button's and only the gap is left to the hot spot.
+  hotSpot_->stackUnder(bulk);
   hotSpot_->installEventFilter(this);
 }
 
