@@ -79,6 +79,7 @@ EditorPrompts Client::UserPrompts() {
 void Client::Start() {
   std::string error;
   if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
+  for (const std::string& problem : CreateMissingFolders(options_.programDir)) trace_("Folder not made: " + problem);
 
   // In this order: later steps read what earlier ones set (the flags dialog shows the reset
   // flags, the selector's first site fills the bar, the lists read the folders).
