@@ -1,10 +1,13 @@
 // The main window as a whole: its switches, its focus, and how it follows its size.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
+#include "shell/layout_rules.h"
 #include "shell/qt/twips.h"
 #include "shell_qt/form_fixture.h"
 
@@ -108,6 +111,49 @@ class MainWindowTest : public QObject, public testing::FormFixture {
     const auto bottomOf = [this](QWidget* w) { return w->mapTo(&form(), QPoint(0, w->height())).y(); };
     QTRY_VERIFY(bottomOf(seek) < bottomOf(tools));
     QVERIFY(seek->isVisible());
+  }
+
+  // Shrinking past the minimum stops at it: the status tabs stay below the status box and the
+  // connection buttons, and the input row keeps clear of its buttons.
+  void theWindowStopsAtASizeWhereNothingOverlaps_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::newRow("500 by 400") << QSize(500, 400);
+    QTest::newRow("700 by 450") << QSize(700, 450);
+    QTest::newRow("wide and low") << QSize(1600, 300);
+  }
+  void theWindowStopsAtASizeWhereNothingOverlaps() {
+    QFETCH(QSize, asked);
+    form().resize(asked);
+    QTRY_VERIFY(form().width() >= Px(kMinimumClientWidth) && form().height() >= Px(kMinimumClientHeight));
+    QCoreApplication::processEvents();
+    const auto inForm = [this](const char* name) {
+      auto* w = Find<QWidget>(name);
+      return QRect(w->mapTo(&form(), QPoint(0, 0)), w->size());
+    };
+    const QRect tabs = inForm("InfoTabs");
+    for (const char* above : {"Frame3", "CMD_CONNECT", "CMD_DISCONNECT"}) {
+      QVERIFY2(!tabs.intersects(inForm(above)), above);
+    }
+    QVERIFY(!inForm("Text1").intersects(inForm("BTN_BULK")));
+    QVERIFY(!inForm("BTN_BULK").intersects(inForm("BTN_Flags")));
+    QVERIFY(inForm("PlayGround").right() < form().width());
+  }
+
+  // A resize that wraps the lines anew keeps the output at its newest line.
+  void afterAResizeTheOutputShowsItsNewestText() {
+    for (int i = 0; i < 300; ++i) {
+      client().WriteWindow("line " + std::to_string(i) + std::string(150, 'x') + "\r\n", kMainWindow);
+    }
+    auto* bar = Find<QPlainTextEdit>("t")->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    for (const QSize size : {QSize(form().width() + 300, form().height()), QSize(form().width(), form().height() + 200),
+                             QSize(form().width() - 100, form().height() + 100)}) {
+      const int before = bar->maximum();
+      form().resize(size);
+      QTRY_VERIFY(bar->maximum() != before);
+      QTest::qWait(20);
+      QCOMPARE(bar->value(), bar->maximum());
+    }
   }
 
   void aLargeWindowShowsTheMainOutputAcrossTheRightPane() {

@@ -94,6 +94,8 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   BuildLeftColumn(central);
   BuildPlayGround(central);
   resize(Px(kClientWidth), Px(kClientHeight));
+  // Smaller, the status tabs would cover the status box and the tools tabs cut off the editors.
+  setMinimumSize(Px(kMinimumClientWidth), Px(kMinimumClientHeight));
   // Centred on the screen when it first opens.
   if (const QScreen* screen = this->screen()) {
     QRect frame(QPoint(0, 0), size());
