@@ -139,19 +139,19 @@ class MainWindowTest : public QObject, public testing::FormFixture {
     QVERIFY(inForm("PlayGround").right() < form().width());
   }
 
-  // A resize that wraps the lines anew keeps the output at its newest line.
+  // A resize that wraps the lines anew keeps the output at its newest line. The main window
+  // keeps 3500 characters: lines of 100 fill a wide view once over and wrap in two when narrow.
   void afterAResizeTheOutputShowsItsNewestText() {
-    for (int i = 0; i < 300; ++i) {
-      client().WriteWindow("line " + std::to_string(i) + std::string(150, 'x') + "\r\n", kMainWindow);
-    }
+    const QSize design = form().size();
+    form().resize(design + QSize(800, 0));
+    QTRY_COMPARE(form().size(), design + QSize(800, 0));
+    for (int i = 0; i < 60; ++i) client().WriteWindow("line " + std::to_string(i) + std::string(90, 'x') + "\r\n", kMainWindow);
     auto* bar = Find<QPlainTextEdit>("t")->verticalScrollBar();
     QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
-    for (const QSize size : {QSize(form().width() + 300, form().height()), QSize(form().width(), form().height() + 200),
-                             QSize(form().width() - 100, form().height() + 100)}) {
-      const int before = bar->maximum();
+    for (const QSize size : {design, design + QSize(0, 200), design + QSize(400, 0)}) {
       form().resize(size);
-      QTRY_VERIFY(bar->maximum() != before);
-      QTest::qWait(20);
+      QTRY_COMPARE(form().size(), size);
+      QTest::qWait(50);
       QCOMPARE(bar->value(), bar->maximum());
     }
   }

@@ -183,6 +183,7 @@ void MainForm::BuildLeftColumn(QWidget* central) {
   connect(disconnect_, &QPushButton::clicked, this, [this] { Guarded("CMD_DISCONNECT", [this] { client_->OnDisconnectClicked(); }); });
 
   statusPanel_ = new StatusPanel(client_->status(), central);
+  statusPanel_->SetUtf8Source([this] { return client_->TypedTextIsUtf8(); });
   Place(statusPanel_->statusBox(), 120, 1680, 1815, 1335);
   Place(statusPanel_->infoTabs(), 0, kOuterHeight - 5040, 2025, 4575);
   infoTabs_ = statusPanel_->infoTabs();
