@@ -60,6 +60,9 @@ class MainWindowTest : public QObject, public testing::FormFixture {
     }
     const QPoint gap((bulk->geometry().right() + flags->geometry().left()) / 2, bulk->geometry().center().y());
     QCOMPARE(hitAt(gap), hotSpot);
+    // Above and below the buttons, within the hot spot's own rectangle, is not the gap.
+    const int inside = bulk->geometry().right() - 2;
+    for (int y : {hotSpot->geometry().top(), hotSpot->geometry().bottom()}) QVERIFY(hitAt({inside, y}) != hotSpot);
 
     // A real click through the window on the part of "&Flags" the hot spot covers opens it.
     const QPoint covered = flags->mapTo(&form(), QPoint(Px(60), flags->height() / 2));

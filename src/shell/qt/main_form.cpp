@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QTabWidget>
 #include <cstdlib>
@@ -276,6 +277,9 @@ void MainForm::BuildPlayGround(QWidget* central) {
   // It is wider than the gap and reaches over both buttons; beneath them, a click on a button
   // is always the button's and only the gap is left to the hot spot.
   hotSpot_->stackUnder(bulk);
+  // Nor does it take the strips above and below the buttons: only the gap between them, which
+  // the resize rules keep 255 to 480 twips from its left edge.
+  hotSpot_->setMask(QRegion(Px(255), 0, Px(480) - Px(255), Px(375)));
   hotSpot_->installEventFilter(this);
 }
 
