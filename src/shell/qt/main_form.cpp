@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <cstdlib>
 
@@ -27,6 +28,7 @@
 #include "shell/qt/qt_program_launcher.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/macro_editor_page.h"
+#include "shell/qt/main_window_hider.h"
 #include "shell/qt/history_page.h"
 #include "shell/qt/rich_text_view.h"
 #include "shell/qt/trigger_editor_page.h"
@@ -78,6 +80,7 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   socket_.SetEvents(this);
   client_->connectionBar().SetObserver(this);
   client_->windowLabels().AddObserver(this);
+  hider_ = new MainWindowHider(*this, [this] { ShowMainWindow(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
   auto* central = new QWidget(this);
   central->setObjectName("central");
@@ -336,16 +339,35 @@ void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); 
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
 
+void MainForm::HideMainWindow() { hider_->Hide(); }
+
 void MainForm::ShowMainWindow() {
   show();
+  hider_->Restore();
+  // The tool windows that came back with it stay behind it: the typing goes on here.
   raise();
   activateWindow();
+}
+
+bool MainForm::ShowIfHidden() {
+  if (!isHidden()) return false;
+  Guarded("Show", [this] { ShowMainWindow(); });
+  return true;
+}
+
+void MainForm::ShowConnectionState(const std::string& summary) {
+  if (hider_ != nullptr) hider_->SetConnectionState(Shown(summary));
 }
 
 void MainForm::ShowNotice(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Shown(title), Shown(text), QMessageBox::Ok, this);
   box->setObjectName("Notice");
   box->setAttribute(Qt::WA_DeleteOnClose);
+  if (isHidden()) {
+    box->setWindowModality(Qt::WindowModal);
+    hider_->ShowWithMainWindow(box);
+    return;
+  }
   box->open();
 }
 
@@ -355,6 +377,33 @@ void MainForm::ShowMessageBox(const std::string& title, const std::string& text)
 
 bool MainForm::AskYesNo(const std::string& title, const std::string& text) {
   return QMessageBox::question(this, Shown(title), Shown(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void MainForm::ShowEditorMessage(const std::string& title, const std::string& text) {
+  QMessageBox::warning(this, FromUtf8(title), FromUtf8(text));
+}
+
+bool MainForm::AskEditorQuestion(const std::string& title, const std::string& text) {
+  return QMessageBox::question(this, FromUtf8(title), FromUtf8(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+UnsavedChoice MainForm::AskUnsavedEdits(const std::string& title, const std::string& text) {
+  switch (QMessageBox::question(this, FromUtf8(title), FromUtf8(text),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return UnsavedChoice::kSave;
+    case QMessageBox::Discard:
+      return UnsavedChoice::kDiscard;
+    default:
+      return UnsavedChoice::kCancel;  // Escape and the window's close button keep the edits
+  }
 }
 
 void MainForm::ProcessPendingEvents() { QCoreApplication::processEvents(); }
@@ -471,6 +520,15 @@ void MainForm::showEvent(QShowEvent* event) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+  bool mayClose = true;
+  Guarded("Unload", [this, &mayClose] { mayClose = client_->MayClose(); });
+  // The pages show what a save or a discard left in the boxes.
+  triggerPage_->ShowEditor();
+  macroPage_->ShowEditor();
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
   Guarded("Unload", [this] { client_->Unload(); });
   flagsForm_->hide();
   bulk_->hide();
