@@ -46,7 +46,11 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 S_SendData(text);
               }),
       notices_(writer_),
-      log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
+      log_(options_.programDir, trace_,
+           [this](const std::string& text) {
+             writer_.WriteLocal(text);  // where the player is looking, and in a box that waits for them
+             ports_.ui.ShowNotice("Brackwater", text);
+           }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
                  &budget_),

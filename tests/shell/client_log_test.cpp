@@ -101,6 +101,7 @@ TEST_F(ClientLogTest, ALogThatCannotBeOpenedIsToldOnce) {
   }
   ASSERT_EQ(ui.notices.size(), 1u);
   EXPECT_NE(ui.notices[0].find("session log"), std::string::npos) << ui.notices[0];
+  EXPECT_EQ(Count(Shown(client->window(kMainWindow)), "The session log cannot be opened"), 1u);
   EXPECT_NE(Trace().find("cannot be opened"), std::string::npos) << Trace();
 }
 
