@@ -47,7 +47,11 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 S_SendData(text);
               }),
       notices_(writer_),
-      log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
+      log_(options_.programDir, trace_,
+           [this](const std::string& text) {
+             writer_.WriteLocal(text);  // where the player is looking, and in a box that waits for them
+             ports_.ui.ShowNotice("Brackwater", text);
+           }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
                  &budget_),
@@ -90,6 +94,7 @@ bool Client::MayClose() { return triggerEditor_.MayDropEdits() && macroEditor_.M
 void Client::Start() {
   std::string error;
   if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
+  for (const std::string& problem : CreateMissingFolders(options_.programDir)) trace_("Folder not made: " + problem);
 
   // In this order: later steps read what earlier ones set (the flags dialog shows the reset
   // flags, the selector's first site fills the bar, the lists read the folders).

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -99,6 +100,8 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   BuildLeftColumn(central);
   BuildPlayGround(central);
   resize(Px(kClientWidth), Px(kClientHeight));
+  // Smaller, the status tabs would cover the status box and the tools tabs cut off the editors.
+  setMinimumSize(Px(kMinimumClientWidth), Px(kMinimumClientHeight));
   // Centred on the screen when it first opens.
   if (const QScreen* screen = this->screen()) {
     QRect frame(QPoint(0, 0), size());
@@ -190,6 +193,7 @@ void MainForm::BuildLeftColumn(QWidget* central) {
   connect(disconnect_, &QPushButton::clicked, this, [this] { Guarded("CMD_DISCONNECT", [this] { client_->OnDisconnectClicked(); }); });
 
   statusPanel_ = new StatusPanel(client_->status(), central);
+  statusPanel_->SetUtf8Source([this] { return client_->TypedTextIsUtf8(); });
   Place(statusPanel_->statusBox(), 120, 1680, 1815, 1335);
   Place(statusPanel_->infoTabs(), 0, kOuterHeight - 5040, 2025, 4575);
   infoTabs_ = statusPanel_->infoTabs();
@@ -283,6 +287,12 @@ void MainForm::BuildPlayGround(QWidget* central) {
   hotSpot_->setObjectName("Label11");
   hotSpot_->setAccessibleName("Debug frame switch");
   Place(hotSpot_, kPlayWidth - 1215, inputTop, 735, 375);
+  // It is wider than the gap and reaches over both buttons; beneath them, a click on a button
+  // is always the button's and only the gap is left to the hot spot.
+  hotSpot_->stackUnder(bulk);
+  // Nor does it take the strips above and below the buttons: only the gap between them, which
+  // the resize rules keep 255 to 480 twips from its left edge.
+  hotSpot_->setMask(QRegion(Px(255), 0, Px(480) - Px(255), Px(375)));
   hotSpot_->installEventFilter(this);
 }
 

@@ -121,6 +121,18 @@ void RichTextView::Flush() {
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+// Lines wrap anew at the new width, and the scroll position, counted in lines, no longer
+// reaches the end: a view that showed the newest text shows it again once the lines are laid
+// out, which may happen only after this event.
+void RichTextView::resizeEvent(QResizeEvent* event) {
+  QScrollBar* bar = verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  QPlainTextEdit::resizeEvent(event);
+  if (!atEnd) return;
+  bar->setValue(bar->maximum());
+  QTimer::singleShot(0, this, [this] { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); });
+}
+
 void RichTextView::OnFrontCut(std::u32string_view removed) {
   // First what the document shows, then what has not been inserted yet.
   const std::size_t fromDocument = std::min(removed.size(), shownLength_);
