@@ -55,7 +55,7 @@ class HistoryViewer {
   void CancelLoading() { loader_.Cancel(); }
   bool loading() const { return loader_.busy(); }
 
-  // Seek and Enter in Tseek: the next line holding `text` after the page last shown.
+  // Seek and Enter in Tseek: the next match of `text` after the first line of the page shown.
   void Seek(std::string_view text);
   // Window 6 gets the lines holding `text`, the latest last.
   void Filter(std::string_view text);
@@ -67,6 +67,11 @@ class HistoryViewer {
 
   // Whether the page last shown in window 7 ends with the buffer.
   bool pageReachesTheEnd() const { return pager_.lastPageEnd() == ports_.history.historyBuffer.size(); }
+  // What the view of window 7 can show, for pages of the lines that fit.
+  void SetViewFit(HistoryViewFit fit) { pager_.SetViewFit(std::move(fit)); }
+  // The characters of window 7 that Seek found, as [start, end); empty when none.
+  std::size_t foundStart() const { return pager_.markStart(); }
+  std::size_t foundEnd() const { return pager_.markEnd(); }
 
   // Label8's text, and whether window 6 is shown.
   const std::string& label() const { return label_; }
