@@ -126,6 +126,7 @@ void HistoryPager::ShowHistoryPage() {
   if (text.empty()) {
     windows_.clear(kHistoryText);
     lastPageEnd_ = secondLine_ = 0;
+    linesWritten_ = linesInView_ = 0;
     return;
   }
   if (pos < Top()) pos = Top();
@@ -139,17 +140,27 @@ void HistoryPager::ShowHistoryPage() {
       MoveUp(kPageLines);
     }
   }
+  RenderPage(Rows(), markAt, markLength);
+  // Lines that wrap take more than a row: the page is then the lines that fit, so no line is
+  // shown cut at the bottom and the next page begins with the last one seen whole.
+  if (Measured() && linesInView_ < linesWritten_) RenderPage(std::max(1, linesInView_), markAt, markLength);
+}
+
+void HistoryPager::RenderPage(int maxLines, std::size_t markAt, std::size_t markLength) {
+  const HistoryBuffer& text = history_.historyBuffer;
+  const std::size_t pos = history_.historyPos;
   windows_.clear(kHistoryText);
+  markStart_ = markEnd_ = 0;
   const std::size_t start = PageStart(pos);
   std::size_t end = pos;
   int found = 0;
   secondLine_ = kNone;
-  for (std::size_t next = pos; found < Rows() && Down(next); ++found) {
+  for (std::size_t next = pos; found < maxLines && Down(next); ++found) {
     end = text.LineEndStop(LfOf(text, next));
     if (found == 0) secondLine_ = end;
   }
-  const bool partial = found < Rows() && (found > 0 ? end : start) < text.size();
-  if (found < Rows()) end = text.size();
+  const bool partial = found < maxLines && (found > 0 ? end : start) < text.size();
+  if (found < maxLines) end = text.size();
   if (secondLine_ == kNone) secondLine_ = end;
   lastPageEnd_ = end;
 
@@ -168,7 +179,8 @@ void HistoryPager::ShowHistoryPage() {
     Write(start, end);
   }
   const int noticeLines = notice ? 1 : 0;
-  linesInView_ = Measured() ? fit_.fitting(found + (partial ? 1 : 0) + noticeLines, true) - noticeLines : kPageLines;
+  linesWritten_ = found + (partial ? 1 : 0);
+  linesInView_ = Measured() ? fit_.fitting(linesWritten_ + noticeLines, true) - noticeLines : linesWritten_;
 }
 
 void HistoryPager::OnKey(HistoryKey key) {

@@ -83,6 +83,8 @@ class HistoryPager {
   // historyPos for the page whose last line wholly in view is the line after the line end at
   // `anchor` (a historyPos; the top for the first line).
   void FillUpTo(std::size_t anchor);
+  // Writes the page at historyPos, at most `maxLines` lines, marking what is asked.
+  void RenderPage(int maxLines, std::size_t markAt, std::size_t markLength);
   // Writes [from, to) into window 7, stopping quietly at a cut-off sequence.
   bool Write(std::size_t from, std::size_t to);
 
@@ -92,6 +94,7 @@ class HistoryPager {
   std::size_t lastPageEnd_ = 0;
   std::size_t secondLine_ = 0;
   int linesInView_ = kPageLines;  // lines of the page last shown wholly in view
+  int linesWritten_ = 0;
   std::size_t markAt_ = 0;  // what the next page is to mark, in the buffer
   std::size_t markLength_ = 0;
   std::size_t markStart_ = 0;  // what the page shown marks, in window 7

@@ -23,13 +23,17 @@ HistoryViewer::HistoryViewer(HistoryViewerPorts ports)
           [this](std::uint64_t) {
             ports_.windows.clear(kHistoryView);
             ShowHistoryView(false);
+            loadStart_ = ports_.history.historyBuffer.size();
           },
           [this](std::string_view chunk) {
             ports_.history.historyBuffer.append(chunk);
             ports_.history.historyPos = ports_.history.historyBuffer.size();
           },
           [this](const std::string& percent) { SetLabel("Loading (" + percent + "%)"); },
-          [this] { ShowHistoryView(true); },
+          [this] {
+            ShowHistoryView(true);
+            if (!loader_.cancelled()) ShowLoadedText();
+          },
           [this] { ports_.turnEvents(); },
           ports_.trace}) {}
 
@@ -131,6 +135,15 @@ void HistoryViewer::OnHistoryTabChosen(int index) {
   ports_.history.holdPos = index == 1;
   if (index != 1) return;
   pager_.ShowHistoryPage();
+  PageShown();
+}
+
+void HistoryViewer::ShowLoadedText() {
+  // The day's first page, where the player asked to read it; text that comes meanwhile leaves
+  // it in place.
+  ports_.history.holdPos = true;
+  if (observer_ != nullptr) observer_->OnBringHistoryForward();
+  pager_.ShowLineAtTop(loadStart_);
   PageShown();
 }
 

@@ -65,8 +65,6 @@ class HistoryViewer {
   void OnWheel(int steps);
   void OnHistoryTabChosen(int index);
 
-  // Whether the page last shown in window 7 ends with the buffer.
-  bool pageReachesTheEnd() const { return pager_.lastPageEnd() == ports_.history.historyBuffer.size(); }
   // What the view of window 7 can show, for pages of the lines that fit.
   void SetViewFit(HistoryViewFit fit) { pager_.SetViewFit(std::move(fit)); }
   // The characters of window 7 that Seek found, as [start, end); empty when none.
@@ -81,6 +79,7 @@ class HistoryViewer {
   void SetLabel(std::string text);
   void ShowHistoryView(bool shown);
   void PageShown();
+  void ShowLoadedText();
 
   HistoryViewerPorts ports_;
   HistoryPager pager_;
@@ -90,6 +89,7 @@ class HistoryViewer {
   std::filesystem::path listedFolder_;
   std::string label_ = "Loading .....";
   bool historyViewShown_ = true;
+  std::size_t loadStart_ = 0;  // where the text of the file loading began in the buffer
 };
 
 }  // namespace bw
