@@ -30,17 +30,11 @@ void HistoryBuffer::BeginPiece() {
 
 void HistoryBuffer::DropOldest() {
   spare_ = std::move(pieces_.front());
-  pieces_.pop_front();
+  pieces_.erase(pieces_.begin());  // moves a few handles, once per piece
   front_ += kPieceSize;
   // The new front piece is whole (only the last one fills), so its first line end is known.
   const std::size_t lf = FindByte('\n', front_, front_ + kPieceSize);
   firstLine_ = lf == npos ? front_ : LineEndStop(lf);
-}
-
-char HistoryBuffer::at(std::size_t at) const {
-  if (at < front_ || at >= end_) return '\0';
-  const std::size_t offset = at - front_;
-  return pieces_[offset / kPieceSize][offset % kPieceSize];
 }
 
 std::string HistoryBuffer::Copy(std::size_t from, std::size_t to) const {
@@ -57,14 +51,18 @@ std::string HistoryBuffer::Copy(std::size_t from, std::size_t to) const {
 }
 
 std::size_t HistoryBuffer::FindByte(char byte, std::size_t from, std::size_t to) const {
-  std::size_t found = npos;
-  ForEachRun(from, to, [&](std::size_t at, std::string_view run) {
-    const void* hit = std::memchr(run.data(), byte, run.size());
-    if (hit == nullptr) return true;
-    found = at + static_cast<std::size_t>(static_cast<const char*>(hit) - run.data());
-    return false;
-  });
-  return found;
+  if (from < front_) from = front_;
+  if (to > end_) to = end_;
+  // Piece by piece from the front, so a search that finds its byte near `from` never looks further.
+  while (from < to) {
+    const std::size_t offset = from - front_;
+    const std::size_t stop = std::min(to, from - offset % kPieceSize + kPieceSize);
+    const char* data = pieces_[offset / kPieceSize].data() + offset % kPieceSize;
+    const void* hit = std::memchr(data, byte, stop - from);
+    if (hit != nullptr) return from + static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    from = stop;
+  }
+  return npos;
 }
 
 std::size_t HistoryBuffer::FindLastByte(char byte, std::size_t from, std::size_t to) const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <deque>
+#include <vector>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -35,7 +35,11 @@ class HistoryBuffer {
 
   // The byte at position `at`, which must be held; '\0' elsewhere, so neighbours can be asked for
   // at either end without a test.
-  char at(std::size_t at) const;
+  char at(std::size_t at) const {
+    if (at < front_ || at >= end_) return '\0';
+    const std::size_t offset = at - front_;
+    return pieces_[offset / kPieceSize][offset % kPieceSize];
+  }
   // The held bytes of [from, to).
   std::string Copy(std::size_t from, std::size_t to) const;
   std::string str() const { return Copy(front_, end_); }
@@ -50,9 +54,16 @@ class HistoryBuffer {
   // Lines end at CR LF, LF CR or a lone LF; a lone CR is text. Every line end holds one LF, so
   // each is found by its LF: a CR just before it makes a CR LF, else a CR just after it that does
   // not begin a CR LF of its own makes an LF CR. Text in CR LF alone splits as it always has.
-  // Where the line end holding the LF at `lf` begins, and one past where it ends.
+  // Where the line end holding the LF at `lf` (a held byte) begins, and one past where it ends.
   std::size_t LineEndStart(std::size_t lf) const { return lf > front_ && at(lf - 1) == '\r' ? lf - 1 : lf; }
   std::size_t LineEndStop(std::size_t lf) const {
+    const std::size_t offset = lf - front_;
+    const std::size_t inPiece = offset % kPieceSize;
+    const std::string& piece = pieces_[offset / kPieceSize];
+    if (inPiece >= 1 && inPiece + 2 < piece.size()) {  // the neighbours in the same piece
+      const char* p = piece.data() + inPiece;
+      return p[-1] != '\r' && p[1] == '\r' && p[2] != '\n' ? lf + 2 : lf + 1;
+    }
     return LineEndStart(lf) == lf && at(lf + 1) == '\r' && at(lf + 2) != '\n' ? lf + 2 : lf + 1;
   }
 
@@ -71,7 +82,7 @@ class HistoryBuffer {
   void BeginPiece();
   void DropOldest();
 
-  std::deque<std::string> pieces_;
+  std::vector<std::string> pieces_;  // oldest first
   std::string spare_;  // a piece let go, kept to be filled again
   std::size_t front_ = 0;
   std::size_t firstLine_ = 0;
