@@ -11,6 +11,7 @@
 //   trigger_phrases.py flood.py 100000 > PHRASES    # enough phrases for every argument
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "shell/client.h"
 #include "sites/site_file.h"
 #include "sites/site_options.h"
+#include "trigger/trigger_loader.h"
 #include "deflate.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
@@ -135,6 +137,12 @@ void BM_ReloadTriggers(benchmark::State& state) {
     benchmark::DoNotOptimize(session.client.normalTriggers().size());
   }
   state.counters["records"] = static_cast<double>(session.client.normalTriggers().size());
+  // What one loaded record holds on the heap and in the list, the index not counted.
+  const auto before = mallinfo2().uordblks + mallinfo2().hblkhd;
+  bw::TriggerList list;
+  bw::LoadTriggerFolder(list, dir.path() / "home" / "triggers", "triggers", [](std::string_view) {});
+  const auto after = mallinfo2().uordblks + mallinfo2().hblkhd;
+  state.counters["record_bytes"] = list.empty() ? 0.0 : static_cast<double>(after - before) / static_cast<double>(list.size());
 }
 BENCHMARK(BM_ReloadTriggers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
