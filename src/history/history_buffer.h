@@ -47,6 +47,12 @@ class HistoryBuffer {
   // First (last) position in [from, to) holding `byte`, or npos.
   std::size_t FindByte(char byte, std::size_t from, std::size_t to) const;
   std::size_t FindLastByte(char byte, std::size_t from, std::size_t to) const;
+  // The bytes from `from` (held) to the end of its piece.
+  std::string_view RunFrom(std::size_t from) const {
+    const std::size_t offset = from - front_;
+    const std::string& piece = pieces_[offset / kPieceSize];
+    return std::string_view(piece).substr(offset % kPieceSize);
+  }
   // The held bytes of [from, to) as runs, in order; `visit` returns false to stop.
   template <typename Visit>
   void ForEachRun(std::size_t from, std::size_t to, Visit&& visit) const;

@@ -1,6 +1,7 @@
 #include "history/history_viewer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -89,11 +90,19 @@ void HistoryViewer::Filter(std::string_view text) {
   std::size_t kept = 0;
   std::size_t lineStart = buffer.firstLine();  // a line starts here: the search never goes back before it
   std::size_t from = lineStart;
-  while (true) {
-    const std::size_t at = search.Find(buffer, from, buffer.size());
+  while (from < buffer.size()) {
+    // Most matches and their lines lie within one piece: looked for there first.
+    const std::string_view run = buffer.RunFrom(from);
+    const std::size_t inRun = search.Find(run, 0, run.size());
+    const std::size_t at = inRun != std::string_view::npos ? from + inRun : search.Find(buffer, from, buffer.size());
     if (at == std::string_view::npos) break;
     const std::size_t start = LineStartOf(buffer, at, lineStart);
-    const std::size_t end = LineEndAfter(buffer, at);
+    const char* lf = nullptr;
+    if (inRun != std::string_view::npos) {
+      lf = static_cast<const char*>(std::memchr(run.data() + inRun, '\n', run.size() - inRun));
+    }
+    const std::size_t end =
+        lf != nullptr ? buffer.LineEndStop(from + static_cast<std::size_t>(lf - run.data())) : LineEndAfter(buffer, at);
     lines.emplace_back(start, end);
     kept += end - start;
     while (kept > limit && lines.size() > 1) {

@@ -268,6 +268,26 @@ TEST_F(HistoryViewerTest, FilterWritesMatchingLinesInOrderKeepingTheLatest) {
   EXPECT_EQ(shown.find("other"), std::string::npos);
 }
 
+TEST_F(HistoryViewerTest, FilterFindsLinesAndMatchesAcrossPieces) {
+  const std::size_t piece = HistoryBuffer::kPieceSize;
+  std::string text;
+  // Filler lines up to `at`, then a line.
+  auto lineAt = [&text](std::size_t at, const std::string& line) {
+    text += std::string(at - text.size() - 1, '.') + "\n";
+    text += line;
+  };
+  const std::string acrossTheSeam = "a gold coin " + std::string(20, '-') + "\n\r";
+  const std::string matchAcross = "x GOLD y\r\n";
+  const std::string lfAtTheSeam = "gold z\n\r";
+  lineAt(piece - 19, acrossTheSeam);
+  lineAt(2 * piece - 4, matchAcross);
+  lineAt(3 * piece - 7, lfAtTheSeam);  // its LF the last byte of a piece, its CR the next one's first
+  text += "tail\n";
+  history.Append(text);
+  viewer.Filter("gold");
+  EXPECT_EQ(windows[kHistoryView], acrossTheSeam + matchAcross + lfAtTheSeam);
+}
+
 TEST(NoCaseSearchTest, AgreesWithAPlainSearch) {
   // A small alphabet makes partial matches common, across the sixteen-byte blocks and the tail.
   std::mt19937 random(7);
