@@ -94,7 +94,8 @@ void HistoryViewer::Filter(std::string_view text) {
     // Most matches and their lines lie within one piece: looked for there first.
     const std::string_view run = buffer.RunFrom(from);
     const std::size_t inRun = search.Find(run, 0, run.size());
-    const std::size_t at = inRun != std::string_view::npos ? from + inRun : search.Find(buffer, from, buffer.size());
+    const std::size_t at =
+        inRun != std::string_view::npos ? from + inRun : search.Find(buffer, from, buffer.size());
     if (at == std::string_view::npos) break;
     const std::size_t start = LineStartOf(buffer, at, lineStart);
     const char* lf = nullptr;

@@ -225,10 +225,12 @@ void HistoryPage::OnPageShown() {
   QTextCursor cursor(histT_->document());
   if (viewer.foundEnd() > viewer.foundStart()) {
     const std::u32string& text = client_.window(kHistoryText).Text();
+    // The view shows no CR, and a character beyond the Basic Multilingual Plane as two units.
     auto shown = [&text](std::size_t at) {
       at = std::min(at, text.size());
-      const auto crs = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), U'\r');
-      return static_cast<int>(at - static_cast<std::size_t>(crs));  // the view shows no CR
+      int units = 0;
+      for (std::size_t i = 0; i < at; ++i) units += text[i] == U'\r' ? 0 : text[i] > 0xFFFF ? 2 : 1;
+      return units;
     };
     cursor.setPosition(shown(viewer.foundStart()));
     cursor.setPosition(shown(viewer.foundEnd()), QTextCursor::KeepAnchor);
