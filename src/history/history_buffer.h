@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bw {
 
@@ -73,6 +73,7 @@ class HistoryBuffer {
     return LineEndStart(lf) == lf && at(lf + 1) == '\r' && at(lf + 2) != '\n' ? lf + 2 : lf + 1;
   }
 
+  // As a string does, over the held text: for callers that look at the text as a whole.
   std::size_t find(std::string_view text, std::size_t from = 0) const;
   bool ends_with(std::string_view text) const;
   friend bool operator==(const HistoryBuffer& buffer, std::string_view text);
