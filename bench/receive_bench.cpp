@@ -317,3 +317,41 @@ void BM_ReceiveCompressedCorpus(benchmark::State& state) {
 BENCHMARK(BM_ReceiveCompressedCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+namespace {
+
+// The corpus as a DikuMUD-family server sends it: LF CR line ends and a GMCP room message
+// (about 200 bytes) after every prompt. Against the CR LF run it shows what the line-end
+// scan and the subnegotiation cut cost the road, triggers included.
+const std::string& LfCrGmcpCorpus() {
+  static const std::string corpus = [] {
+    const std::string room = "\xFF\xFA\xC9Room.Info {\"num\":3001,\"name\":\"The Temple of Udgaard\",\"area\":\"Midgaard\","
+                             "\"environment\":\"inside\",\"exits\":{\"n\":3054,\"s\":3005,\"d\":3030},"
+                             "\"details\":[\"shop\",\"bank\"]}\xFF\xF0";
+    std::string out;
+    out.reserve(gCorpus.size() + gCorpus.size() / 4);
+    for (std::size_t i = 0; i < gCorpus.size(); ++i) {
+      if (gCorpus.compare(i, 2, "\r\n") == 0) {
+        out += "\n\r";
+        ++i;
+      } else if (gCorpus.compare(i, 2, "\xFF\xF9") == 0) {
+        out += "\xFF\xF9" + room;
+        ++i;
+      } else {
+        out += gCorpus[i];
+      }
+    }
+    return out;
+  }();
+  return corpus;
+}
+
+void BM_ReceiveLfCrGmcpCorpus(benchmark::State& state) {
+  if (!HavePhrases(state)) return;
+  bw::testing::TempDir dir;
+  WriteTriggers(dir.path() / "home", static_cast<std::size_t>(state.range(0)));
+  RunFlood(state, LfCrGmcpCorpus(), dir.path() / "home");
+}
+BENCHMARK(BM_ReceiveLfCrGmcpCorpus)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

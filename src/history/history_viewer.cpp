@@ -59,7 +59,7 @@ void HistoryViewer::LoadLogFile(int index) {
 }
 
 void HistoryViewer::Seek(std::string_view text) {
-  const NoCaseSearch search(text);
+  const NoCaseSearch search(text, utf8_);
   if (search.empty()) return;
   const HistoryBuffer& buffer = ports_.history.historyBuffer;
   // After the first line shown, so a match further down the same page is the next one found.
@@ -81,7 +81,7 @@ void HistoryViewer::Seek(std::string_view text) {
 }
 
 void HistoryViewer::Filter(std::string_view text) {
-  const NoCaseSearch search(text);
+  const NoCaseSearch search(text, utf8_);
   if (search.empty()) return;
   const HistoryBuffer& buffer = ports_.history.historyBuffer;
   const std::size_t limit = kWindowLimits[kHistoryView] != 0 ? kWindowLimits[kHistoryView] : kFilterLimit;

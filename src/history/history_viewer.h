@@ -55,6 +55,9 @@ class HistoryViewer {
   void CancelLoading() { loader_.Cancel(); }
   bool loading() const { return loader_.busy(); }
 
+  // Whether the history's text is UTF-8 (a site that speaks it), for Seek and Filter.
+  void SetUtf8(bool on) { utf8_ = on; }
+
   // Seek and Enter in Tseek: the next match of `text` after the first line of the page shown.
   void Seek(std::string_view text);
   // Window 6 gets the lines holding `text`, the latest last.
@@ -90,6 +93,7 @@ class HistoryViewer {
   std::string label_ = "Loading .....";
   bool historyViewShown_ = true;
   std::size_t loadStart_ = 0;  // where the text of the file loading began in the buffer
+  bool utf8_ = false;
 };
 
 }  // namespace bw

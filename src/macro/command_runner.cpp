@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
+#include "core/charset.h"
 #include "core/file_lookup.h"
+#include "core/utf8.h"
 #include "core/depth_guard.h"
 #include "core/text.h"
 
@@ -92,14 +95,22 @@ void CommandRunner::SendCommandLine(const CommandText& line) {
 }
 
 std::filesystem::path CommandRunner::ChooseMacroFile(const std::string& name) const {
-  const std::string fileName = name + ".macro";
+  std::vector<std::string> fileNames{name + ".macro"};
+  if (!utf8Text) {
+    std::string spelt = EncodeUtf8(DecodeCp1252(name)) + ".macro";
+    if (spelt != fileNames.front()) fileNames.insert(fileNames.begin(), std::move(spelt));
+  }
   if (!macroOverrideDir.empty() && IsPlainFileName(macroOverrideDir)) {
     if (auto dir = FindNoCase(macrosDir_, macroOverrideDir)) {
-      if (auto file = FindNoCase(*dir, fileName)) return *file;
+      for (const auto& fileName : fileNames) {
+        if (auto file = FindNoCase(*dir, fileName)) return *file;
+      }
     }
   }
-  if (auto file = FindNoCase(macrosDir_, fileName)) return *file;
-  return macrosDir_ / fileName;
+  for (const auto& fileName : fileNames) {
+    if (auto file = FindNoCase(macrosDir_, fileName)) return *file;
+  }
+  return macrosDir_ / fileNames.front();
 }
 
 std::string CommandRunner::ReadMacroBody(const std::filesystem::path& file) const {
@@ -108,16 +119,16 @@ std::string CommandRunner::ReadMacroBody(const std::filesystem::path& file) cons
   std::string body;
   std::size_t pos = 0;
   while (pos < content.size()) {
-    // A line ends at CR LF or a lone CR; a lone LF stays in the line.
-    const auto cr = content.find('\r', pos);
-    const std::size_t end = cr == std::string::npos ? content.size() : cr;
+    // Files from any editor: a line ends at CR LF, LF CR, a lone CR or a lone LF.
+    const LineEnd brk = NextFileLineEnd(content, pos);
+    const std::size_t end = brk.at == std::string::npos ? content.size() : brk.at;
     const std::string_view line = std::string_view(content).substr(pos, end - pos);
     if (line.find_first_not_of(' ') != std::string_view::npos) {
       body.append(line);
       body.append(kCrLf);
     }
-    pos = end + 1;
-    if (cr != std::string::npos && pos < content.size() && content[pos] == '\n') ++pos;
+    pos = end + brk.length;
+    if (brk.at == std::string::npos) break;
   }
   return body;
 }
