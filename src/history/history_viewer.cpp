@@ -89,7 +89,7 @@ void HistoryViewer::Filter(std::string_view text) {
   std::deque<std::pair<std::size_t, std::size_t>> lines;
   std::size_t kept = 0;
   std::size_t lineStart = buffer.firstLine();  // a line starts here: the search never goes back before it
-  std::size_t from = lineStart;
+  std::size_t from = lineStart;               // and the search begins there
   while (from < buffer.size()) {
     // Most matches and their lines lie within one piece: looked for there first.
     const std::string_view run = buffer.RunFrom(from);
@@ -97,10 +97,17 @@ void HistoryViewer::Filter(std::string_view text) {
     const std::size_t at =
         inRun != std::string_view::npos ? from + inRun : search.Find(buffer, from, buffer.size());
     if (at == std::string_view::npos) break;
-    const std::size_t start = LineStartOf(buffer, at, lineStart);
+    std::size_t start = lineStart;
     const char* lf = nullptr;
     if (inRun != std::string_view::npos) {
+      // The search began where a line begins, so the line's start lies in the run too.
+      const auto* back = static_cast<const char*>(memrchr(run.data(), '\n', inRun));
+      const std::size_t stop =
+          back == nullptr ? from : buffer.LineEndStop(from + static_cast<std::size_t>(back - run.data()));
+      start = stop <= at ? stop : LineStartOf(buffer, at, lineStart);
       lf = static_cast<const char*>(std::memchr(run.data() + inRun, '\n', run.size() - inRun));
+    } else {
+      start = LineStartOf(buffer, at, lineStart);
     }
     const std::size_t end =
         lf != nullptr ? buffer.LineEndStop(from + static_cast<std::size_t>(lf - run.data())) : LineEndAfter(buffer, at);
