@@ -62,6 +62,7 @@ class FakeUi : public UserInterface {
   }
   void ProcessPendingEvents() override {}
   void EndProgram() override { ended = true; }
+  void ShowConnectionState(const std::string& summary) override { connectionStates.push_back(summary); }
 
   bool connectEnabled = false;
   bool disconnectEnabled = true;
@@ -73,6 +74,7 @@ class FakeUi : public UserInterface {
   std::vector<std::string> notices;
   std::vector<std::string> boxes;
   std::vector<std::string> questions;
+  std::vector<std::string> connectionStates;
   std::vector<std::string> unsavedQuestions;
 };
 

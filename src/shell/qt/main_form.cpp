@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <cstdlib>
 
@@ -26,6 +27,7 @@
 #include "shell/qt/qt_program_launcher.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/macro_editor_page.h"
+#include "shell/qt/main_window_hider.h"
 #include "shell/qt/history_page.h"
 #include "shell/qt/rich_text_view.h"
 #include "shell/qt/trigger_editor_page.h"
@@ -77,6 +79,7 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   socket_.SetEvents(this);
   client_->connectionBar().SetObserver(this);
   client_->windowLabels().AddObserver(this);
+  hider_ = new MainWindowHider(*this, [this] { ShowMainWindow(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
   auto* central = new QWidget(this);
   central->setObjectName("central");
@@ -326,16 +329,35 @@ void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); 
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
 
+void MainForm::HideMainWindow() { hider_->Hide(); }
+
 void MainForm::ShowMainWindow() {
   show();
+  hider_->Restore();
+  // The tool windows that came back with it stay behind it: the typing goes on here.
   raise();
   activateWindow();
+}
+
+bool MainForm::ShowIfHidden() {
+  if (!isHidden()) return false;
+  Guarded("Show", [this] { ShowMainWindow(); });
+  return true;
+}
+
+void MainForm::ShowConnectionState(const std::string& summary) {
+  if (hider_ != nullptr) hider_->SetConnectionState(Shown(summary));
 }
 
 void MainForm::ShowNotice(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Shown(title), Shown(text), QMessageBox::Ok, this);
   box->setObjectName("Notice");
   box->setAttribute(Qt::WA_DeleteOnClose);
+  if (isHidden()) {
+    box->setWindowModality(Qt::WindowModal);
+    hider_->ShowWithMainWindow(box);
+    return;
+  }
   box->open();
 }
 

@@ -19,6 +19,7 @@ namespace bw {
 
 class Bulk;
 class FlagsForm;
+class MainWindowHider;
 class MacroEditorPage;
 class RichTextView;
 class TriggerEditorPage;
@@ -44,7 +45,7 @@ class MainForm : public QMainWindow,
   void SetConnectEnabled(bool enabled) override;
   void SetDisconnectEnabled(bool enabled) override;
   void FocusInputLine() override;
-  void HideMainWindow() override { hide(); }
+  void HideMainWindow() override;
   void ShowMainWindow() override;
   void ShowNotice(const std::string& title, const std::string& text) override;
   void ShowMessageBox(const std::string& title, const std::string& text) override;
@@ -57,6 +58,11 @@ class MainForm : public QMainWindow,
   void ShowFirstTabs() override;
   void CreateBulkDialog() override;
   void CreateFlagsDialog() override;
+  void ShowConnectionState(const std::string& summary) override;
+
+  // A later copy of the program was started: a hidden window comes back. Whether it was hidden.
+  bool ShowIfHidden();
+  MainWindowHider& hider() { return *hider_; }
 
   // ConnectionBarObserver
   void OnEntriesChanged() override;
@@ -119,6 +125,7 @@ class MainForm : public QMainWindow,
   FlagsForm* flagsForm_ = nullptr;
   Bulk* bulk_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
+  MainWindowHider* hider_ = nullptr;
 };
 
 }  // namespace bw
