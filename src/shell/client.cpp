@@ -127,7 +127,8 @@ void Client::Unload() {
 
 HistoryWindowPort Client::HistoryWindows() {
   return HistoryWindowPort{[this](int w) { writer_.ClearWindow(w); },
-                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); }};
+                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); },
+                           [this](int w) { return window(w).Length(); }};
 }
 
 void Client::Terminate() {
