@@ -55,6 +55,19 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
   Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, Source::kProgram);
 }
 
+void WindowWriter::WriteEcho(std::string_view input) {
+  // An answer sent from inside this write echoes through here too, and restores what it found.
+  const std::optional<Rgb> outer = colourOverride_;
+  colourOverride_ = echoColour_;
+  try {
+    WriteWindow(input, kMainWindow);
+  } catch (...) {
+    colourOverride_ = outer;
+    throw;
+  }
+  colourOverride_ = outer;
+}
+
 void WindowWriter::WriteReplay(std::string_view input, int w) {
   if (w < 0 || w >= kWindowCount) return;
   Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, Source::kReplay);
@@ -125,7 +138,9 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
     }
     if (source == Source::kServer) Negotiate(command, bytes);
   }
-  windows_.text[static_cast<std::size_t>(w)].KeepWithin(kWindowLimits[static_cast<std::size_t>(w)]);
+  // Above the classic limit a window is the player's scrollback, and loses whole lines only.
+  const auto i = static_cast<std::size_t>(w);
+  windows_.text[i].KeepWithin(windows_.limit[i], windows_.limit[i] > kWindowLimits[i]);
 }
 
 // The options a site may turn on. GMCP goes to its sink. A UTF-8 site may choose UTF-8 through
@@ -151,7 +166,7 @@ void WindowWriter::Insert(int w, std::string_view run) {
   if (utf8_) {
     scratch_.clear();
     AppendDecodedUtf8(run, scratch_);
-    windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+    windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
     return;
   }
   // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
@@ -159,7 +174,11 @@ void WindowWriter::Insert(int w, std::string_view run) {
   const auto& shown = graphicsMode_ ? kShown.graphics : kShown.plain;
   scratch_.resize(run.size());
   for (std::size_t i = 0; i < run.size(); ++i) scratch_[i] = shown[static_cast<unsigned char>(run[i])];
-  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
+}
+
+TextStyle WindowWriter::StyleOf(const WindowState& state) const {
+  return TextStyle{colourOverride_.value_or(ShownColor(state)), state.bold};
 }
 
 std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
