@@ -33,6 +33,13 @@ class UserInterface {
   virtual void CreateFlagsDialog() {}
 };
 
+// Opens a web address in the desktop's browser. Asked only when the player clicks a link.
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  virtual void OpenLink(const std::string& url) = 0;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;
