@@ -147,9 +147,10 @@ void RichTextView::OnFrontCut(std::u32string_view removed) {
     const int topBlock = top.blockNumber();
     const int linesIntoTop = verticalScrollBar()->value() - top.firstLineNumber();
     adjusting_ = true;
+    // By position, not by stepping: stepping over each character lays out every line it crosses.
     QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, shown);
+    cursor.setPosition(0);
+    cursor.setPosition(shown, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     if (following_) {
       ScrollToEnd();
