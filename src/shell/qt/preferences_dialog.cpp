@@ -64,6 +64,10 @@ PreferencesDialog::PreferencesDialog(const Preferences& current, QWidget* parent
   historyMb_->setValue(static_cast<int>(current.historyMemoryMb));
   historyMb_->setToolTip("The most memory the session's history may take");
 
+  limit_->setAccessibleName("Main window length");
+  echoColour_->setAccessibleName("Echo colour");
+  fontPoints_->setAccessibleName("Font size");
+  historyMb_->setAccessibleName("History memory");
   auto* form = new QFormLayout;
   form->addRow("Main window &length:", limit_);
   form->addRow("&Echo colour:", colourRow);

@@ -299,22 +299,29 @@ void RichTextView::SetFontPoints(double points) {
 // Links.
 
 void RichTextView::MarkLinks(int from) {
-  QTextBlock block = document()->findBlock(from);
-  for (; block.isValid(); block = block.next()) {
-    const QString line = block.text();
-    // A line that grows piece by piece is searched again only near its end.
-    const int start = std::max(0, std::max(from - block.position(), 0) - static_cast<int>(kMaxLinkLength));
-    const std::u16string_view tail(reinterpret_cast<const char16_t*>(line.utf16()) + start,
-                                   static_cast<std::size_t>(line.size() - start));
-    for (const LinkSpan& link : FindLinks(tail)) {
-      const int at = block.position() + start + static_cast<int>(link.start);
+  for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
+    // A line that grows piece by piece is searched again only near its end, never whole.
+    const int blockStart = block.position();
+    const int scanFrom = std::max(blockStart, from - static_cast<int>(kMaxLinkLength));
+    QString line;
+    if (scanFrom == blockStart) {
+      line = block.text();
+    } else {
+      QTextCursor tail(document());
+      tail.setPosition(scanFrom);
+      tail.setPosition(blockStart + block.length() - 1, QTextCursor::KeepAnchor);
+      line = tail.selectedText();
+    }
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size()));
+    for (const LinkSpan& link : FindLinks(text)) {
+      const int at = scanFrom + static_cast<int>(link.start);
       const int length = static_cast<int>(link.length);
       QTextCursor cursor(document());
       cursor.setPosition(at);
       cursor.setPosition(at + length, QTextCursor::KeepAnchor);
       QTextCharFormat format;
       format.setAnchor(true);
-      format.setAnchorHref(line.mid(start + static_cast<int>(link.start), length));
+      format.setAnchorHref(line.mid(static_cast<int>(link.start), length));
       format.setFontUnderline(true);
       cursor.mergeCharFormat(format);
     }
