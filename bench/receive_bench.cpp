@@ -11,6 +11,7 @@
 //   trigger_phrases.py flood.py 100000 > PHRASES    # enough phrases for every argument
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +28,7 @@
 #include "shell/client.h"
 #include "sites/site_file.h"
 #include "sites/site_options.h"
+#include "trigger/trigger_loader.h"
 #include "deflate.h"
 #include "shell/fakes.h"
 #include "temp_dir.h"
@@ -135,6 +137,12 @@ void BM_ReloadTriggers(benchmark::State& state) {
     benchmark::DoNotOptimize(session.client.normalTriggers().size());
   }
   state.counters["records"] = static_cast<double>(session.client.normalTriggers().size());
+  // What one loaded record holds on the heap and in the list, the index not counted.
+  const auto before = mallinfo2().uordblks + mallinfo2().hblkhd;
+  bw::TriggerList list;
+  bw::LoadTriggerFolder(list, dir.path() / "home" / "triggers", "triggers", [](std::string_view) {});
+  const auto after = mallinfo2().uordblks + mallinfo2().hblkhd;
+  state.counters["record_bytes"] = list.empty() ? 0.0 : static_cast<double>(after - before) / static_cast<double>(list.size());
 }
 BENCHMARK(BM_ReloadTriggers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -307,5 +315,43 @@ void BM_ReceiveCompressedCorpus(benchmark::State& state) {
   state.counters["compressed_MB"] = static_cast<double>(stream.size()) / 1e6;
 }
 BENCHMARK(BM_ReceiveCompressedCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// The corpus as a DikuMUD-family server sends it: LF CR line ends and a GMCP room message
+// (about 200 bytes) after every prompt. Against the CR LF run it shows what the line-end
+// scan and the subnegotiation cut cost the road, triggers included.
+const std::string& LfCrGmcpCorpus() {
+  static const std::string corpus = [] {
+    const std::string room = "\xFF\xFA\xC9Room.Info {\"num\":3001,\"name\":\"The Temple of Udgaard\",\"area\":\"Midgaard\","
+                             "\"environment\":\"inside\",\"exits\":{\"n\":3054,\"s\":3005,\"d\":3030},"
+                             "\"details\":[\"shop\",\"bank\"]}\xFF\xF0";
+    std::string out;
+    out.reserve(gCorpus.size() + gCorpus.size() / 4);
+    for (std::size_t i = 0; i < gCorpus.size(); ++i) {
+      if (gCorpus.compare(i, 2, "\r\n") == 0) {
+        out += "\n\r";
+        ++i;
+      } else if (gCorpus.compare(i, 2, "\xFF\xF9") == 0) {
+        out += "\xFF\xF9" + room;
+        ++i;
+      } else {
+        out += gCorpus[i];
+      }
+    }
+    return out;
+  }();
+  return corpus;
+}
+
+void BM_ReceiveLfCrGmcpCorpus(benchmark::State& state) {
+  if (!HavePhrases(state)) return;
+  bw::testing::TempDir dir;
+  WriteTriggers(dir.path() / "home", static_cast<std::size_t>(state.range(0)));
+  RunFlood(state, LfCrGmcpCorpus(), dir.path() / "home");
+}
+BENCHMARK(BM_ReceiveLfCrGmcpCorpus)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -56,11 +56,11 @@ std::optional<std::vector<std::string>> ReadRuleFileLines(const std::filesystem:
   std::vector<std::string> lines;
   std::size_t pos = 0;
   while (pos < content.size()) {
-    const auto cr = content.find('\r', pos);
-    const std::size_t end = cr == std::string::npos ? content.size() : cr;
+    const LineEnd brk = NextFileLineEnd(content, pos);
+    const std::size_t end = brk.at == std::string::npos ? content.size() : brk.at;
     lines.emplace_back(content, pos, end - pos);
-    pos = end + 1;
-    if (cr != std::string::npos && pos < content.size() && content[pos] == '\n') ++pos;
+    if (brk.at == std::string::npos) break;
+    pos = end + brk.length;
   }
   return lines;
 }

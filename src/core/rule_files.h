@@ -30,7 +30,8 @@ std::optional<std::string> RefusedRuleFileName(std::string_view name);
 // none: a file saved under another spelling replaces the one already there.
 std::filesystem::path RuleFilePath(const std::filesystem::path& dir, std::string_view name);
 
-// The lines of a file: a line ends at CR LF or a lone CR, and a line end at the very end
+// The lines of a file: a line ends at CR LF, LF CR, a lone CR or a lone LF (files from Linux
+// editors), and a line end at the very end
 // starts no further line. Nothing when the file cannot be read.
 std::optional<std::vector<std::string>> ReadRuleFileLines(const std::filesystem::path& file);
 

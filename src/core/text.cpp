@@ -27,6 +27,21 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
   return out;
 }
 
+LineEnd NextReceivedLineEnd(std::string_view text, std::size_t from) {
+  const auto lf = text.find('\n', from);
+  if (lf == std::string_view::npos) return {std::string_view::npos, 0};
+  if (lf > from && text[lf - 1] == '\r') return {lf - 1, 2};
+  if (lf + 1 < text.size() && text[lf + 1] == '\r') return {lf, 2};
+  return {lf, 1};
+}
+
+LineEnd NextFileLineEnd(std::string_view text, std::size_t from) {
+  const auto at = text.find_first_of("\r\n", from);
+  if (at == std::string_view::npos) return {std::string_view::npos, 0};
+  const char other = text[at] == '\r' ? '\n' : '\r';
+  return {at, at + 1 < text.size() && text[at + 1] == other ? 2u : 1u};
+}
+
 std::string getline(std::string_view text, std::int32_t n, bool onlyOneLine) {
   if (n < 1) return {};
   std::size_t start = 0;

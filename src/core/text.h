@@ -22,6 +22,22 @@ std::string getline(std::string_view text, std::int32_t n, bool onlyOneLine);
 // Number of lines of a CR LF separated text: its CR LF pairs plus one.
 std::int32_t lignes(std::string_view text);
 
+// A line end found in a text: where it begins and how many bytes it takes (npos and 0 when
+// the line runs to the end of the text).
+struct LineEnd {
+  std::size_t at;
+  std::size_t length;
+};
+
+// The first end of a received line at or after `from`: CR LF, LF CR or a lone LF. A lone CR
+// is no line end: servers send it to return to the line's start, and CR LF text reads as it
+// always did.
+LineEnd NextReceivedLineEnd(std::string_view text, std::size_t from);
+
+// The first end of a line of a file at or after `from`: CR LF, LF CR, a lone CR or a lone LF,
+// so files from any editor read line by line.
+LineEnd NextFileLineEnd(std::string_view text, std::size_t from);
+
 }  // namespace bw
 
 namespace bw {

@@ -108,16 +108,16 @@ std::string CommandRunner::ReadMacroBody(const std::filesystem::path& file) cons
   std::string body;
   std::size_t pos = 0;
   while (pos < content.size()) {
-    // A line ends at CR LF or a lone CR; a lone LF stays in the line.
-    const auto cr = content.find('\r', pos);
-    const std::size_t end = cr == std::string::npos ? content.size() : cr;
+    // Files from any editor: a line ends at CR LF, LF CR, a lone CR or a lone LF.
+    const LineEnd brk = NextFileLineEnd(content, pos);
+    const std::size_t end = brk.at == std::string::npos ? content.size() : brk.at;
     const std::string_view line = std::string_view(content).substr(pos, end - pos);
     if (line.find_first_not_of(' ') != std::string_view::npos) {
       body.append(line);
       body.append(kCrLf);
     }
-    pos = end + 1;
-    if (cr != std::string::npos && pos < content.size() && content[pos] == '\n') ++pos;
+    pos = end + brk.length;
+    if (brk.at == std::string::npos) break;
   }
   return body;
 }

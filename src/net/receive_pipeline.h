@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/trace_fn.h"
+#include "net/subnegotiation_cutter.h"
 
 namespace bw {
 
@@ -44,6 +46,10 @@ class ReceivePipeline {
   void Reset();
   // A UTF-8 site: its bytes are characters of their own, so no line-drawing fallback applies.
   void SetUtf8(bool on) { utf8_ = on; }
+  // The payload of each GMCP message of the server's stream, for a site that takes GMCP. It
+  // is called in stream order with the status blocks' fields, however the stream was cut.
+  using GmcpFn = std::function<void(std::string_view payload)>;
+  void SetGmcp(GmcpFn gmcp) { gmcp_ = std::move(gmcp); }
 
   // Cuts the status blocks out of `d` (with what an earlier receipt left open in front) and
   // hands their fields on; what is left is the text that goes on.
@@ -55,6 +61,11 @@ class ReceivePipeline {
   void SplitStatusFields(std::string_view block);
   void PassOn(std::string d);
   void ProcessBlock(std::string block, bool fromServer);
+  // Hands on the GMCP messages of the text that has gone on since the last call.
+  void ReadSubnegotiations(std::string_view text);
+  // What the triggers are offered of `b`: the text without its subnegotiations.
+  std::string TriggerText(std::string_view b, bool fromServer);
+  void FireLines(std::string_view text, bool fromServer);
 
   ReceiveSink& sink_;
   TraceFn trace_;
@@ -67,6 +78,14 @@ class ReceivePipeline {
   // follows IAC and a command across two receipts.
   unsigned char before1_ = 0;
   unsigned char before2_ = 0;
+  GmcpFn gmcp_;
+  // The server's subnegotiations, followed once for GMCP (in order with the status blocks)
+  // and once for the text the triggers see.
+  SubnegotiationCutter gmcpCutter_;
+  SubnegotiationCutter triggerCutter_;
+  // The server's last block ended in half a two-byte line end (a CR or a lone LF): a
+  // matching LF or CR at the start of its next block ends no further line.
+  char halfLineEnd_ = 0;
 };
 
 }  // namespace bw

@@ -51,7 +51,8 @@ std::size_t FindSubnegotiationEnd(std::string_view text, std::size_t from) {
 }
 
 // A subnegotiation is at most kMaxSubnegotiation bytes, IAC SB to IAC SE. One without its
-// end within that many bytes loses exactly those bytes, however the text was split.
+// end within that many bytes loses those bytes here; readers of a stream go through
+// SubnegotiationCutter, which drops such a one whole, up to its IAC SE.
 TelnetResult Subnegotiation(std::string_view text, const TraceFn& trace) {
   const int option = At(text, 2);
   const auto end = FindSubnegotiationEnd(text.substr(0, kMaxSubnegotiation), 3);

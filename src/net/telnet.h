@@ -22,8 +22,10 @@ inline constexpr unsigned char kSe = 240;
 // IAC SB TERMINAL-TYPE IS "ANSI" NUL IAC SE: the one answer the client ever gives.
 inline constexpr std::string_view kTerminalTypeAnswer{"\xFF\xFA\x18\x00" "ANSI" "\x00\xFF\xF0", 11};
 
-// A subnegotiation still without its IAC SE after this many bytes is dropped.
-inline constexpr std::size_t kMaxSubnegotiation = 4096;
+// The longest subnegotiation read, IAC SB to IAC SE; a longer one is dropped whole. Room for
+// the large GMCP messages real servers send (room descriptions, inventories, group lists),
+// while a stream that never closes one holds at most this much.
+inline constexpr std::size_t kMaxSubnegotiation = 65536;
 
 // " echo ", " terminal type ", ..., or "unknown valopt " and the number.
 std::string TelnetOptionName(int option);

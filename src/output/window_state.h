@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/ansi.h"
+#include "net/subnegotiation_cutter.h"
 #include "output/rich_text.h"
 
 namespace bw {
@@ -32,6 +33,9 @@ struct WindowState : AnsiState {
   bool serverEchoes = false;  // WILL ECHO seen and not taken back by WONT ECHO: typing is secret
   std::string pending;        // held from the program's own writes
   std::string serverPending;  // held from the server's stream (window 0)
+  // A subnegotiation still open at the end of a write, for each of the two sources.
+  SubnegotiationCutter pendingSb;
+  SubnegotiationCutter serverSb;
   std::int32_t startPos = 0;
 };
 

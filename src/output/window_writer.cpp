@@ -78,6 +78,7 @@ void WindowWriter::ClearWindow(int w) {
   windows_.text[static_cast<std::size_t>(w)].Clear();
   WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   state.pending.clear();
+  state.pendingSb.Reset();
   state.startPos = 0;
 }
 
@@ -96,6 +97,24 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
 
   const std::string_view all = text;
   std::string_view rest = all;
+  SubnegotiationCutter& subnegotiation = source == Source::kServer ? state.serverSb : state.pendingSb;
+  const auto apply = [&](const TelnetResult& command, std::string_view bytes) {
+    if (command.effect == TelnetEffect::kInkOn) {
+      state.ink = true;
+      state.serverEchoes = false;
+    }
+    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
+    if (command.effect == TelnetEffect::kSendTerminalType && source != Source::kReplay) {
+      send_(std::string(kTerminalTypeAnswer));
+    }
+    if (source == Source::kServer) Negotiate(command, bytes);
+  };
+  // Subnegotiations are read whole, however they are cut; one too long is dropped up to its
+  // end, and nothing of it is shown.
+  const SubnegotiationCutter::WholeFn whole = [&](std::string_view command) {
+    apply(HandleIac(command, traceFn_), command);
+  };
+  if (subnegotiation.inside()) rest.remove_prefix(subnegotiation.Cut(rest, nullptr, whole, traceFn_, true));
   std::size_t nextEsc = all.find(kEsc);  // cached search results, positions in `all`
   std::size_t nextIac = all.find(kIac);
   while (true) {
@@ -121,6 +140,10 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
       rest.remove_prefix(used);
       continue;
     }
+    if (rest.size() >= 2 && rest[1] == static_cast<char>(telnet::kSb)) {
+      rest.remove_prefix(subnegotiation.Cut(rest, nullptr, whole, traceFn_, true));
+      continue;
+    }
     const TelnetResult command = HandleIac(rest, traceFn_);
     if (!command.complete) {
       held.append(rest);
@@ -128,27 +151,21 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
     }
     const std::string_view bytes = rest.substr(0, command.length);
     rest.remove_prefix(command.length);
-    if (command.effect == TelnetEffect::kInkOn) {
-      state.ink = true;
-      state.serverEchoes = false;
-    }
-    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
-    if (command.effect == TelnetEffect::kSendTerminalType && source != Source::kReplay) {
-      send_(std::string(kTerminalTypeAnswer));
-    }
-    if (source == Source::kServer) Negotiate(command, bytes);
+    apply(command, bytes);
   }
+  // The program's own text (an echo, ECHO, INJECT) never hides what it writes next: an
+  // over-long subnegotiation in it ends with the write.
+  if (source == Source::kProgram && subnegotiation.dropping()) subnegotiation.Reset();
   // Above the classic limit a window is the player's scrollback, and loses whole lines only.
   const auto i = static_cast<std::size_t>(w);
   windows_.text[i].KeepWithin(windows_.limit[i], windows_.limit[i] > kWindowLimits[i]);
 }
 
-// The options a site may turn on. GMCP goes to its sink. A UTF-8 site may choose UTF-8 through
+// The options a site may turn on. GMCP's offer goes to its sink. A UTF-8 site may choose UTF-8 through
 // the charset option: the client agrees to talk about it and accepts UTF-8 when the server
 // offers it, and refuses every other offer.
 void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes) {
   if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered) gmcp_.offered();
-  if (command.effect == TelnetEffect::kGmcpMessage && gmcp_.message) gmcp_.message(SubnegotiationPayload(bytes));
   if (!utf8_ || !answer_) return;
   switch (command.effect) {
     case TelnetEffect::kCharsetWill: answer_(kCharsetDo); break;

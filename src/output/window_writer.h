@@ -48,11 +48,11 @@ class WindowWriter {
   // echoed nor logged. Only the server's own stream is answered.
   using AnswerFn = std::function<void(std::string_view)>;
   void SetProtocolAnswer(AnswerFn answer) { answer_ = std::move(answer); }
-  // GMCP from the server's stream, for a site that takes it: the offer, and each message's
-  // payload. Without a sink the option is refused by silence, as every other one.
+  // The server's offer of GMCP, for a site that takes it. Without a sink the option is
+  // refused by silence, as every other one. The messages themselves are read by the receive
+  // pipeline, in stream order with the status blocks.
   struct GmcpSink {
     std::function<void()> offered;
-    std::function<void(std::string_view)> message;
   };
   void SetGmcp(GmcpSink sink) { gmcp_ = std::move(sink); }
 

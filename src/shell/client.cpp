@@ -189,17 +189,19 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   statements_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
+    pipeline_.SetGmcp({});
     return;
   }
-  // The character's vitals come as GMCP messages and reach the panel as status fields do.
   writer_.SetGmcp({[this] {
-                     if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
-                   },
-                   [this](std::string_view message) {
-                     for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
-                       status_.InterpretStatusField(field);
-                     }
-                   }});
+    if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
+  }});
+  // The character's vitals come as GMCP messages and reach the panel as status fields do, in
+  // stream order with the status blocks.
+  pipeline_.SetGmcp([this](std::string_view message) {
+    for (const std::string& field : GmcpStatusFields(message, [this](std::string_view m) { trace_(m); })) {
+      status_.InterpretStatusField(field);
+    }
+  });
 }
 
 void Client::ConnectTo(const std::string& host, std::uint16_t port) {
@@ -226,6 +228,7 @@ void Client::OnConnected() {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
   }
+  windows_.state[kMainWindow].serverSb.Reset();
   OpenDailyLog();
   ports_.ui.FocusInputLine();
   const int selected = bar_.selected();

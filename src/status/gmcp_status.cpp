@@ -47,10 +47,13 @@ bool SlotText(const nlohmann::ordered_json& value, std::string* text) {
     return true;
   }
   if (value.is_string()) {
+    // Only a whole number, optionally signed: every slot these keys fill is read as a whole
+    // number, so a fraction, a lone sign or "1-2-3" would only show as nonsense in the panel.
     const std::string& s = value.get_ref<const std::string&>();
-    if (s.empty() || s.size() > 32) return false;
-    for (char c : s) {
-      if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.')) return false;
+    const std::size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (s.size() == digits || s.size() > 32) return false;
+    for (std::size_t i = digits; i < s.size(); ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
     }
     *text = s;
     return true;
@@ -73,6 +76,11 @@ std::vector<std::string> GmcpStatusFields(std::string_view message, const TraceF
     return fields;
   }
   const std::string_view body = space == std::string_view::npos ? std::string_view() : message.substr(space + 1);
+  // The JSON reader takes a NUL for the end of its input; a message is read only as a whole.
+  if (body.find('\0') != std::string_view::npos) {
+    trace("GMCP " + package + ": holds a NUL byte, dropped");
+    return fields;
+  }
   // In the message's own order: where two keys fill one slot, the later one counts.
   const nlohmann::ordered_json data = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
   if (data.is_discarded() || !data.is_object()) {
@@ -82,8 +90,13 @@ std::vector<std::string> GmcpStatusFields(std::string_view message, const TraceF
   for (const auto& [key, value] : data.items()) {
     const std::string name = Lower(key);
     for (const auto& [slotKey, slot] : kSlots) {
+      if (name != slotKey) continue;
       std::string text;
-      if (name == slotKey && SlotText(value, &text)) fields.push_back("1," + std::to_string(slot) + "," + text);
+      if (SlotText(value, &text)) {
+        fields.push_back("1," + std::to_string(slot) + "," + text);
+      } else {
+        trace("GMCP " + package + ": " + name + " is not a number, ignored: " + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).substr(0, 64));
+      }
     }
   }
   return fields;

@@ -29,9 +29,51 @@ void PatternIndex::Build(const std::vector<std::string_view>& texts) {
   for (std::size_t b = 0; b < 256; ++b) startsText_[b] = byteClass_[b] != 0 && rows_[byteClass_[b]] != 0;
   const auto starts = firstChild_[1] - firstChild_[0];
   skipAtRoot_ = starts <= kMaxSkippedStarts;
+  BuildGramFilter(texts);
   onlyStart_ = starts == 1 ? static_cast<int>(std::find(startsText_.begin(), startsText_.end(), true) - startsText_.begin()) : -1;
   seen_.assign(texts.size(), 0);
   scan_ = 0;
+}
+
+namespace {
+
+std::uint64_t LoadGram(const char* p) {
+  std::uint64_t gram;
+  std::memcpy(&gram, p, sizeof gram);
+  return gram;
+}
+
+}  // namespace
+
+void PatternIndex::BuildGramFilter(const std::vector<std::string_view>& texts) {
+  static_assert(kGram == sizeof(std::uint64_t));
+  gramBits_.clear();
+  std::size_t count = 0;
+  std::size_t shortest = SIZE_MAX;
+  for (const auto& text : texts) {
+    if (text.empty()) continue;
+    ++count;
+    shortest = std::min(shortest, text.size());
+  }
+  // With a few starting bytes the root's own skip is cheaper; with short texts there is no gram.
+  gramFilter_ = count > 0 && shortest >= kGram && !skipAtRoot_;
+  if (!gramFilter_) return;
+  // About 16 bits a text keeps false hits near one position in a thousand for the
+  // usual few hundred texts; at most 2 MiB.
+  unsigned bits = 16;
+  while (bits < 24 && (std::size_t{1} << bits) < count * 16) ++bits;
+  gramShift_ = 64 - bits;
+  gramBits_.assign((std::size_t{1} << bits) / 64, 0);
+  for (const auto& text : texts) {
+    if (text.empty()) continue;
+    const auto h = (LoadGram(text.data()) * 0x9E3779B97F4A7C15ull) >> gramShift_;
+    gramBits_[h >> 6] |= std::uint64_t{1} << (h & 63);
+  }
+}
+
+bool PatternIndex::MayStart(const char* p) const {
+  const auto h = (LoadGram(p) * 0x9E3779B97F4A7C15ull) >> gramShift_;
+  return (gramBits_[h >> 6] >> (h & 63) & 1) != 0;
 }
 
 // Classes follow byte order, so children sorted by byte are sorted by class.
@@ -163,7 +205,7 @@ void PatternIndex::Report(std::uint32_t state, std::vector<std::int32_t>& found)
   }
 }
 
-template <bool kSkipAtRoot>
+template <PatternIndex::RootSkip kSkip>
 void PatternIndex::Scan(std::string_view text, std::vector<std::int32_t>& found) const {
   const std::uint32_t* rows = rows_.data();
   const std::uint32_t firstPlain = firstPlain_;
@@ -171,7 +213,19 @@ void PatternIndex::Scan(std::string_view text, std::vector<std::int32_t>& found)
   const char* const end = p + text.size();
   std::uint32_t at = 0;  // the root's row
   while (p != end) {
-    if constexpr (kSkipAtRoot) {
+    if constexpr (kSkip == RootSkip::kGrams) {
+      // At the root no text is under way, so one that occurs from here on starts at a
+      // position whose first bytes pass the filter; a text cannot fit in the last few bytes.
+      if (at == 0) {
+        if (static_cast<std::size_t>(end - p) < kGram) return;
+        const char* const last = end - kGram;
+        while (!MayStart(p)) {
+          if (p == last) return;
+          ++p;
+        }
+      }
+    }
+    if constexpr (kSkip == RootSkip::kStarts) {
       if (at == 0) {
         if (onlyStart_ >= 0) {
           p = static_cast<const char*>(std::memchr(p, onlyStart_, static_cast<std::size_t>(end - p)));
@@ -207,10 +261,12 @@ void PatternIndex::FindAll(std::string_view text, std::vector<std::int32_t>& fou
     std::fill(seen_.begin(), seen_.end(), 0);
     scan_ = 1;
   }
-  if (skipAtRoot_) {
-    Scan<true>(text, found);
+  if (gramFilter_) {
+    Scan<RootSkip::kGrams>(text, found);
+  } else if (skipAtRoot_) {
+    Scan<RootSkip::kStarts>(text, found);
   } else {
-    Scan<false>(text, found);
+    Scan<RootSkip::kNone>(text, found);
   }
   std::sort(found.begin(), found.end());
 }
@@ -218,7 +274,7 @@ void PatternIndex::FindAll(std::string_view text, std::vector<std::int32_t>& fou
 std::size_t PatternIndex::MemoryBytes() const {
   return firstChild_.capacity() * 4 + label_.capacity() * 2 + fail_.capacity() * 4 + terminal_.capacity() * 4 +
          firstOutput_.capacity() * 4 + sameText_.capacity() * 4 + rows_.capacity() * 4 +
-         seen_.capacity() * 4;
+         seen_.capacity() * 4 + gramBits_.capacity() * 8;
 }
 
 }  // namespace bw

@@ -45,7 +45,11 @@ class PatternIndex {
   // suffix ends a text), or firstPlain_ + its number. Far fewer than 2^31 states fit in memory.
   std::uint32_t Encode(std::uint32_t state) const;
   void Report(std::uint32_t state, std::vector<std::int32_t>& found) const;
-  template <bool kSkipAtRoot>
+  void BuildGramFilter(const std::vector<std::string_view>& texts);
+  // Whether some text may start with the kGram bytes at `p`.
+  bool MayStart(const char* p) const;
+  enum class RootSkip { kNone, kStarts, kGrams };
+  template <RootSkip kSkip>
   void Scan(std::string_view text, std::vector<std::int32_t>& found) const;
 
   std::array<std::uint16_t, 256> byteClass_{};  // 0: a byte no text uses
@@ -65,6 +69,13 @@ class PatternIndex {
   bool skipAtRoot_ = false;
   int onlyStart_ = -1;
   std::array<bool, 256> startsText_{};
+  // When every text is at least kGram bytes long: one bit per hash of a text's first kGram
+  // bytes. At the root the scan steps over every position whose kGram bytes start no text,
+  // which is nearly all of them, at a hash and a bit test each instead of a walk of the tables.
+  static constexpr std::size_t kGram = 8;
+  bool gramFilter_ = false;
+  unsigned gramShift_ = 64;
+  std::vector<std::uint64_t> gramBits_;
   // The texts already reported by the scan in progress (a scan never runs inside another),
   // so a text that occurs many times is reported, and its suffixes walked, only once.
   mutable std::vector<std::uint32_t> seen_;

@@ -14,8 +14,8 @@ namespace bw {
 namespace {
 
 // The lines of a file, one at a time: a file of a hundred million line ends is read without
-// a hundred million strings. Lines end at CR LF or a lone CR; a line end at the very end
-// starts no further line.
+// a hundred million strings. Lines end at CR LF, LF CR, a lone CR or a lone LF (files from
+// Linux editors); a line end at the very end starts no further line.
 class LineCursor {
  public:
   explicit LineCursor(std::string_view content) : content_(content) { Read(0); }
@@ -32,11 +32,11 @@ class LineCursor {
 
  private:
   void Read(std::size_t pos) {
-    const auto cr = content_.find('\r', pos);
-    const std::size_t end = cr == std::string_view::npos ? content_.size() : cr;
-    line_.assign(content_.substr(std::min(pos, content_.size()), end - std::min(pos, content_.size())));
-    next_ = end + 1;
-    if (cr != std::string_view::npos && next_ < content_.size() && content_[next_] == '\n') ++next_;
+    pos = std::min(pos, content_.size());
+    const LineEnd brk = NextFileLineEnd(content_, pos);
+    const std::size_t end = brk.at == std::string_view::npos ? content_.size() : brk.at;
+    line_.assign(content_.substr(pos, end - pos));
+    next_ = brk.at == std::string_view::npos ? content_.size() : end + brk.length;
   }
 
   std::string_view content_;

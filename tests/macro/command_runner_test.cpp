@@ -82,6 +82,17 @@ TEST_F(CommandRunnerTest, MacroWordsFillTheParameterMarks) {
   EXPECT_EQ(Run("@HEAL bob"), (Events{"send cast heal bob|", "send say  and|", "send give bob2 1|"}));
 }
 
+// Files from Linux editors (LF) and from LF CR writers run line by line, like CR LF ones.
+TEST_F(CommandRunnerTest, MacroFilesWithAnyLineEndRunLineByLine) {
+  const struct {
+    const char* body;
+  } cases[] = {{"cast %1\n  \n\nsay done\n"}, {"cast %1\n\r\n\rsay done\n\r"}, {"cast %1\r\n\r\nsay done"}};
+  for (const auto& c : cases) {
+    WriteMacro("walk.macro", c.body);
+    EXPECT_EQ(Run("@walk x"), (Events{"send cast x|", "send say done|"})) << c.body;
+  }
+}
+
 TEST_F(CommandRunnerTest, NestedMacrosRunBeforeTheNextLine) {
   WriteMacro("outer.macro", "@inner %1\r\nafter\r\n");
   WriteMacro("inner.macro", "in %1\r\n#stmt\r\n");

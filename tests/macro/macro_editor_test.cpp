@@ -60,6 +60,9 @@ TEST_F(MacroEditorTest, ReopeningAMacroKeepsItsLinesButTheSpacesAtItsVeryEnds) {
        "heal %1\r\n\r\n   \r\n#nop x  \r\nsleep\r\n"},
       {"a\r\nb\r\n", "a\r\nb", "a\r\nb\r\n"},
       {"a\rb\r\n\r\n", "a\r\nb\r\n", "a\r\nb\r\n\r\n"},
+      // From a Linux editor or an LF CR writer: shown line by line, saved with CR LF.
+      {"a\nb\n\nc\n", "a\r\nb\r\n\r\nc", "a\r\nb\r\n\r\nc\r\n"},
+      {"a\n\rb\n\r", "a\r\nb", "a\r\nb\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/brackwater_error.h"
+#include "net/telnet.h"
 
 namespace bw {
 namespace {
@@ -49,6 +50,19 @@ class ReceivePipelineTest : public ::testing::Test {
     for (const auto& c : sink.calls) {
       if (c.rfind("field ", 0) == 0) out += "[" + c.substr(6) + "]";
       if (c.rfind("window ", 0) == 0) out += c.substr(7);
+    }
+    return out;
+  }
+  // What the triggers were offered, "{global}" and then "[line]" per line, for `receipts`
+  // arriving one after the other into a fresh pipeline.
+  std::string Offered(const std::vector<std::string>& receipts) const {
+    RecordingSink sunk;
+    ReceivePipeline p{sunk, [](std::string_view) {}, graphics, cleaner};
+    for (const auto& r : receipts) p.OnReceived(r, 0);
+    std::string out;
+    for (const auto& c : sunk.calls) {
+      if (c.rfind("global ", 0) == 0) out += "{" + c.substr(7) + "}";
+      if (c.rfind("line ", 0) == 0) out += "[" + c.substr(5) + "]";
     }
     return out;
   }
@@ -176,6 +190,95 @@ TEST_F(ReceivePipelineTest, AnUnclosedStatusBlockWaitsBoundedInSizeAndTime) {
   pipeline.OnReceived("\x18" + std::string(5000, 'z') + "!", 20.0);
   EXPECT_EQ(Seen(), std::string(5000, 'z') + "!");
   EXPECT_TRUE(pipeline.pendingStatus().empty());
+}
+
+// Servers end lines with CR LF, LF CR (the DikuMUD family) or a lone LF: each is a line for the
+// normal triggers. A lone CR stays in its line, as in CR LF text.
+TEST_F(ReceivePipelineTest, LinesEndAtCrLfLfCrOrALoneLf) {
+  const struct {
+    std::vector<std::string> receipts;
+    std::string offered;
+  } cases[] = {
+      {{"one\r\ntwo\r\n"}, "{one\r\ntwo\r\n}[one][two][]"},
+      {{"one\n\rtwo\n\r"}, "{one\n\rtwo\n\r}[one][two][]"},
+      {{"one\ntwo"}, "{one\ntwo}[one][two]"},
+      {{"a\rb\r\n"}, "{a\rb\r\n}[a\rb][]"},
+      {{"a\n\r\n\rb\r\n\r\nc"}, "{a\n\r\n\rb\r\n\r\nc}[a][][b][][c]"},
+      {{"a\n\nb"}, "{a\n\nb}[a][][b]"},
+      // A line end cut between two receipts ends its line once.
+      {{"a\n", "\rb"}, "{a\n}[a][]{\rb}[b]"},
+      {{"a\r", "\nb"}, "{a\r}[a\r]{\nb}[b]"},
+      {{"a\n", "\n\rb"}, "{a\n}[a][]{\n\rb}[][b]"},
+      {{"a\n\r", "\rb"}, "{a\n\r}[a][]{\rb}[\rb]"},
+      {{"a\r\n", "\rb"}, "{a\r\n}[a][]{\rb}[\rb]"},
+      {{"a\n", "\r", "b\n", "x"}, "{a\n}[a][]{\r}[]{b\n}[b][]{x}[x]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Offered(c.receipts), c.offered) << ::testing::PrintToString(c.receipts);
+}
+
+TEST_F(ReceivePipelineTest, CleanerTextFindsTheLineBeforeGoldWhateverItsEnd) {
+  for (const auto& [in, out] : {std::pair<std::string, std::string>{"a\n\rGold: 5 MPP: 3", "a\r\n\n\rGold: 5 MPP: 3"},
+                                {"a\nGold: 5 MPP: 3", "a\r\n\nGold: 5 MPP: 3"}}) {
+    sink.calls.clear();
+    pipeline.ProcessIncoming(in);
+    EXPECT_EQ(sink.calls.at(0), "window " + out);
+  }
+}
+
+// What the triggers see holds no telnet subnegotiation, however the stream was cut; the
+// window and the log get the bytes as they came.
+TEST_F(ReceivePipelineTest, SubnegotiationsAreCutOutOfWhatTriggersSee) {
+  const std::string gmcp = "\xff\xfa\xc9Room.Info {\"name\":\"Temple of Udgaard\"}\xff\xf0";
+  const std::string receipt = "The Temple\n\r" + gmcp + "Exits: n\xff\xfb\x01\n\r";
+  pipeline.OnReceived(receipt, 0);
+  EXPECT_EQ(sink.calls.at(2), "log " + receipt);
+  EXPECT_EQ(Offered({receipt}), "{The Temple\n\rExits: n\xff\xfb\x01\n\r}[The Temple][Exits: n\xff\xfb\x01][]");
+  for (std::size_t cut = 1; cut < receipt.size(); ++cut) {
+    std::string lines = Offered({receipt.substr(0, cut), receipt.substr(cut)});
+    EXPECT_EQ(lines.find("Udgaard"), std::string::npos) << "split at " << cut;
+    EXPECT_EQ(lines.find('\xfa'), std::string::npos) << "split at " << cut;
+  }
+  // A receipt that is nothing but a subnegotiation gives the triggers nothing.
+  EXPECT_EQ(Offered({"a\n\r", gmcp, "b"}), "{a\n\r}[a][]{b}[b]");
+  // Injected text is cut the same way, but never continues or leaves open the server's.
+  sink.calls.clear();
+  pipeline.ProcessIncoming("x" + gmcp + "y\xff\xfa\xc9open");
+  EXPECT_EQ(sink.calls.at(2), "global xy\xff\xfa\xc9open");
+}
+
+// A subnegotiation too long to keep is dropped whole, up to its IAC SE: none of it reaches
+// the triggers, cut or not.
+TEST_F(ReceivePipelineTest, AnOverlongSubnegotiationNeverReachesTheTriggers) {
+  const std::string receipt = "a\xff\xfa\xc9" + std::string(kMaxSubnegotiation, '{') + "tail\xff\xf0" + "b";
+  for (std::size_t cut : {1ul, 3ul, 4ul, 100ul, kMaxSubnegotiation, kMaxSubnegotiation + 4, kMaxSubnegotiation + 8,
+                          receipt.size() - 2, receipt.size() - 1}) {
+    EXPECT_EQ(Offered({receipt.substr(0, cut), receipt.substr(cut)}).find("tail"), std::string::npos) << cut;
+  }
+  EXPECT_EQ(Offered({receipt}), "{ab}[ab]");
+}
+
+// A status change applies where it stood in the stream, whether it came as GMCP or as a status
+// block, and wherever the receipts were cut.
+TEST_F(ReceivePipelineTest, GmcpAndStatusBlocksApplyInStreamOrder) {
+  const std::string gmcp = "\xff\xfa\xc9" "Char.Vitals {\"hp\":9}\xff\xf0";
+  const std::string block = "\x18" "1,8,7\x19\x1a";
+  for (const std::string& receipt : {gmcp + "x" + block + "y", block + gmcp + "x"}) {
+    const auto order = [&](std::size_t cut) {
+      RecordingSink sunk;
+      ReceivePipeline p{sunk, [](std::string_view) {}, graphics, cleaner};
+      p.SetGmcp([&](std::string_view payload) { sunk.calls.push_back("gmcp " + std::string(payload)); });
+      p.OnReceived(receipt.substr(0, cut), 0);
+      p.OnReceived(receipt.substr(cut), 0);
+      std::string seen;
+      for (const auto& c : sunk.calls) {
+        if (c.rfind("field ", 0) == 0 || c.rfind("gmcp ", 0) == 0) seen += "[" + c + "]";
+      }
+      return seen;
+    };
+    const std::string expected = receipt[0] == '\x18' ? "[field 1,8,7][gmcp Char.Vitals {\"hp\":9}]"
+                                                        : "[gmcp Char.Vitals {\"hp\":9}][field 1,8,7]";
+    for (std::size_t cut = 0; cut <= receipt.size(); ++cut) EXPECT_EQ(order(cut), expected) << "split at " << cut;
+  }
 }
 
 }  // namespace

@@ -143,20 +143,28 @@ TEST_F(WindowWriterTest, DoTerminalTypeIsAnsweredAfterTheCommandIsCut) {
   EXPECT_EQ(Outcome(), "{FFFFFF}ab | IAC  DO  terminal type \r\n");
 }
 
-TEST_F(WindowWriterTest, OverlongSubnegotiationLosesOnlyItsFirst4096Bytes) {
-  const std::string input = std::string("\xff\xfa\x18") + std::string(4093, 'p') + "visible\xff\xf0" + "after";
-  writer.WriteWindow(input, kMainWindow);
-  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "visibleafter");
-  EXPECT_TRUE(windows.state[kMainWindow].pending.empty());
-  EXPECT_EQ(Trace(), "IAC  SB  terminal type dropped: no IAC SE within 4096 bytes\r\nIAC  EON \r\n");
-  // However the bytes arrive, the same bytes are lost.
-  for (std::size_t cut : {1ul, 3ul, 2000ul, 4095ul, 4096ul, 4097ul, input.size() - 1}) {
+// Nothing of a subnegotiation too long to keep is shown, however it is cut; a doubled IAC in
+// it is data, not the start of its end.
+TEST_F(WindowWriterTest, OverlongSubnegotiationIsDroppedWholeHoweverItIsCut) {
+  const std::string input = std::string("a\xff\xfa\x18") + std::string(kMaxSubnegotiation, 'p') +
+                            "\xff\xff\xf0hidden\xff\xf0" + "after";
+  for (std::size_t cut : {0ul, 2ul, 4ul, 5ul, 2000ul, kMaxSubnegotiation, kMaxSubnegotiation + 4, kMaxSubnegotiation + 5,
+                          kMaxSubnegotiation + 6, kMaxSubnegotiation + 7, input.size() - 7, input.size() - 6,
+                          input.size() - 1}) {
     windows.text[kMainWindow].Clear();
+    windows.text[kDebugWindow].Clear();
     writer.ResetStates();
-    writer.WriteWindow(input.substr(0, cut), kMainWindow);
-    writer.WriteWindow(input.substr(cut), kMainWindow);
-    EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "visibleafter") << "split at " << cut;
+    writer.WriteReceived(input.substr(0, cut));
+    writer.WriteReceived(input.substr(cut));
+    EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "aafter") << "split at " << cut;
+    EXPECT_EQ(Trace(), "IAC  SB  terminal type dropped: longer than 65536 bytes\r\n") << "split at " << cut;
+    EXPECT_TRUE(windows.state[kMainWindow].serverPending.empty());
   }
+  // One that just fits is read as the command it is.
+  windows.text[kMainWindow].Clear();
+  writer.ResetStates();
+  writer.WriteWindow(std::string("\xff\xfa\x18") + std::string(kMaxSubnegotiation - 5, 'p') + "\xff\xf0" + "b", kMainWindow);
+  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "b");
 }
 
 // A network read can end anywhere: every split of a text between two writes must show and

@@ -119,6 +119,27 @@ TEST_F(ClientSitesTest, GmcpVitalsFillTheStatusSlotsOnlyWhenTurnedOn) {
   }
 }
 
+// GMCP and status blocks both set slots: the later in the stream wins, however it was cut.
+TEST_F(ClientSitesTest, GmcpAndStatusBlocksApplyInStreamOrderWhateverTheCut) {
+  const std::string vitals = "\xff\xfa\xc9" R"(Char.Vitals {"hp":9})" "\xff\xf0";
+  const std::string block = "\x18" "1,8,7\x19\x1a";
+  WriteSites({Site("Mud", 4000)});
+  std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary) << "[sMud]\r\ngmcp=on\r\n";
+  Restart();
+  for (const auto& [stream, last] : {std::pair<std::string, std::string>{vitals + "a" + block + "b", "7"},
+                                     {block + "a" + vitals + "b", "9"}}) {
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+      ConnectAndEstablish();
+      socket.incoming = stream.substr(0, cut);
+      client->OnDataArrival();
+      socket.incoming = stream.substr(cut);
+      client->OnDataArrival();
+      EXPECT_EQ(client->status().Value(8), last) << "cut at " << cut;
+      client->OnDisconnectClicked();
+    }
+  }
+}
+
 // On a site whose macro prefix is "/", "@set" goes to the game and "/walk" runs the macro;
 // statements and the empty-command mark stay as they are. Other sites keep "@".
 TEST_F(ClientSitesTest, TheSitesMacroPrefixStartsMacroCalls) {

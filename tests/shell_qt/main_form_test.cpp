@@ -113,6 +113,24 @@ class MainFormTest : public QObject {
     QCOMPARE(view->toPlainText(), QString("x"));
   }
 
+  // Cutting the front counts what the document holds: two positions for a character outside
+  // the Basic Multilingual Plane, one for each combining mark, none for a CR.
+  void frontCutsCountWideCharactersAndCombiningMarks() {
+    RichText& model = form_->client().window(kMainWindow);
+    auto* view = Find<RichTextView>("t");
+    const std::u32string line = U"\U0001F600 e\u0301 \U00010348x\r\n";
+    for (int i = 0; i < 6; ++i) model.Append(line, i % 2 == 0 ? kPlainStyle : TextStyle{MakeRgb(0, 255, 0), false});
+    view->Flush();
+    for (std::size_t cut : {1u, 3u, 2u, 9u, 10u}) {
+      model.DeleteFront(cut);
+      QCOMPARE(view->toPlainText(), RichTextView::Displayed(std::u32string_view(model.Text())));
+    }
+    model.Append(line, kPlainStyle);  // a cut of text partly shown, partly still waiting
+    model.DeleteFront(line.size() + 2);
+    view->Flush();
+    QCOMPARE(view->toPlainText(), RichTextView::Displayed(std::u32string_view(model.Text())));
+  }
+
   void viewsMirrorTheirWindowsThroughWritesCutsAndClears() {
     Client& client = form_->client();
     auto* view = Find<RichTextView>("t");

@@ -214,6 +214,37 @@ class ScriptedServerTest : public QObject {
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(!log.readAll().contains("kaboom"));
   }
+
+  // A server of the DikuMUD family: LF CR line ends, a GMCP room message before the room's
+  // text, a line end cut between two receipts. The trigger files are written as a Linux
+  // editor writes them (LF). Triggers see one line at a time, never the JSON.
+  void lfCrServerFiresTriggersPerLine() {
+    const auto write = [&](const QString& path, const QByteArray& content) {
+      QFile file(home_->path() + "/home/" + path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    };
+    write("triggers/both.trigger", "pattern1=Temple\npattern1=Exits\naction=say both\n");
+    write("triggers/exits.trigger", "pattern1=Exits:\naction=say seen $*\n");
+    write("gtriggers/json.trigger", "pattern1=Udgaard\naction=say json\n");
+    client().ReloadTriggers();
+    QCOMPARE(client().normalTriggers().records().size(), std::size_t{2});
+
+    const QByteArray room = Bytes(Subnegotiate(kGmcpOption, R"(Room.Info {"name":"Temple of Udgaard"})"));
+    peer_->write("Welcome\n\r" + room + "The Temple\n");
+    peer_->flush();
+    QVERIFY(QTest::qWaitFor([&] { return MainText().contains("The Temple"); }, kWaitMs));
+    peer_->write("\rExits: north\n\r");
+    peer_->flush();
+    QVERIFY(QTest::qWaitFor([&] { return MainText().contains("north"); }, kWaitMs));
+    QVERIFY(!MainText().contains("Udgaard"));
+
+    QTest::keyClicks(Find<QLineEdit>("Text1"), "done");
+    QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
+    // The line is sent trimmed, as every command line is.
+    const QByteArray expected = "say seen  Exits: north\r\ndone\r\n";
+    QCOMPARE(ReceivedByServer(expected.size()), expected);
+  }
 };
 
 }  // namespace bw

@@ -51,6 +51,7 @@ TEST(PatternIndex, AgreesWithAPlainSearchOnRandomSets) {
     int textCount;
     int maxLength;
     std::string starts;  // when set, every text begins with one of these bytes
+    std::size_t minLength = 0;  // texts are at least this long (from 8 on the scan filters at the root)
   } shapes[] = {
       {"few letters, heavy overlap", "ab", 60, 7, ""},
       {"four letters", "abcd", 200, 6, ""},
@@ -60,6 +61,9 @@ TEST(PatternIndex, AgreesWithAPlainSearchOnRandomSets) {
       {"every byte, long texts", "", 400, 60, ""},
       {"one starting byte", "xyz\0"s, 80, 6, "x"},
       {"two starting bytes", "", 80, 6, "\0\xff"s},
+      {"eight bytes or more, two letters", "ab", 150, 14, "", 8},
+      {"eight bytes or more, every byte", "", 300, 30, "", 8},
+      {"nine bytes or more, words", "abcdefgh ", 500, 24, "", 9},
   };
   std::mt19937 rng(20261218);
   const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -87,6 +91,7 @@ TEST(PatternIndex, AgreesWithAPlainSearchOnRandomSets) {
         else if (kind <= 5) texts.push_back(other + word(1 + pick(3)));
         else texts.push_back(word(1 + pick(shape.maxLength)));
       }
+      if (texts.back().size() < shape.minLength) texts.back() += word(static_cast<int>(shape.minLength - texts.back().size()));
       if (!shape.starts.empty() && !texts.back().empty()) {
         texts.back()[0] = shape.starts[static_cast<std::size_t>(pick(static_cast<int>(shape.starts.size())))];
       }

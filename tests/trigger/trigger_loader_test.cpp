@@ -78,7 +78,13 @@ TEST_F(TriggerLoaderTest, FilesAndTheRecordsTheyYield) {
        {"part 1 flags 0 patterns 1 1:[a] action [b]", "part 2 flags 0 patterns 0 action []"}},
       {"flag lines between parts are skipped", "flag1=2\r\npattern1=a\r\naction=b\r\nflag1=9\r\npattern1=c\r\naction=d",
        {"part 1 flags 1 1:(2) patterns 1 1:[a] action [b]", "part 2 flags 1 1:(2) patterns 1 1:[c] action [d]"}},
-      {"lone CR ends a line, lone LF does not", "pattern1=a\nb\raction=c", {"part 1 flags 0 patterns 1 1:[a\nb] action [c]"}},
+      {"lone CR and lone LF end a line", "pattern1=a\rpattern1=b\naction=c", {"part 1 flags 0 patterns 1 1:[a][b] action [c]"}},
+      // Written by a Linux editor (LF) or as some servers' files are (LF CR): line by line.
+      {"LF line ends", "flag1=3\npattern1=You are hungry\naction=eat bread\npattern1=thirst\naction=drink\n",
+       {"part 1 flags 1 1:(3) patterns 1 1:[You are hungry] action [eat bread]",
+        "part 2 flags 1 1:(3) patterns 1 1:[thirst] action [drink]"}},
+      {"LF CR line ends", "pattern1=a\n\r\n\rpattern1=b\n\raction=c\n\r",
+       {"part 1 flags 0 patterns 1 1:[a] action []", "part 2 flags 0 patterns 1 1:[b] action [c]"}},
       // Outside the format: skipped lines, nothing fails.
       {"empty file", "", {}},
       {"only FLAG lines", "flag1=1\r\nflag2=2", {"part 1 flags 2 1:(1) 2:(2) patterns 0 action []"}},

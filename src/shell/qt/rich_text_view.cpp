@@ -27,8 +27,12 @@ QTextCharFormat FormatOf(TextStyle style) {
   return format;
 }
 
+// The document positions that `text` takes once shown: CRs are not shown, and a character
+// outside the Basic Multilingual Plane takes two (a surrogate pair).
 int ShownCount(std::u32string_view text) {
-  return static_cast<int>(text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), U'\r')));
+  std::size_t count = 0;
+  for (char32_t c : text) count += c == U'\r' ? 0 : c > 0xFFFF ? 2 : 1;
+  return static_cast<int>(count);
 }
 
 }  // namespace
@@ -106,12 +110,18 @@ void RichTextView::OnAppended(std::u32string_view text, TextStyle style) {
 void RichTextView::ScheduleFlush() {
   if (flushScheduled_) return;
   flushScheduled_ = true;
-  QTimer::singleShot(0, this, [this] { Flush(); });
+  // Under a flood every insert lays out and repaints: once a frame is all the eye can see,
+  // and the rest of the time goes to reading the stream.
+  constexpr qint64 kFrameMs = 16;
+  const qint64 since = sinceFlush_.isValid() ? sinceFlush_.elapsed() : kFrameMs;
+  const int wait = since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since);
+  QTimer::singleShot(wait, this, [this] { Flush(); });
 }
 
 void RichTextView::Flush() {
   flushScheduled_ = false;
   if (pending_.empty()) return;
+  sinceFlush_.start();
   QTextCursor cursor(document());
   cursor.beginEditBlock();
   cursor.movePosition(QTextCursor::End);
@@ -147,9 +157,9 @@ void RichTextView::OnFrontCut(std::u32string_view removed) {
     const int topBlock = top.blockNumber();
     const int linesIntoTop = verticalScrollBar()->value() - top.firstLineNumber();
     adjusting_ = true;
-    // By position, not by stepping: stepping over each character lays out every line it crosses.
+    // One jump to the end of the cut: stepping character by character lays each one out, and
+    // steps over a letter with its combining marks as one.
     QTextCursor cursor(document());
-    cursor.setPosition(0);
     cursor.setPosition(shown, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     if (following_) {

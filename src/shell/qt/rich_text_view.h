@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QString>
 #include <deque>
@@ -14,7 +15,7 @@ namespace bw {
 class LinkOpener;
 
 // A read-only output window that mirrors one RichText. Appends are gathered and inserted
-// once per event-loop turn, and text cut before it was ever inserted is never inserted; a
+// at the end of the event-loop turn, at most once a frame (16 ms) under a flood, and text cut before it was ever inserted is never inserted; a
 // cut, clear or restyle touches only what it must. CR LF and a lone LF show as a line break,
 // a lone CR shows nothing.
 //
@@ -85,6 +86,7 @@ class RichTextView : public QPlainTextEdit, public RichTextObserver {
   std::deque<PendingRun> pending_;
   std::size_t shownLength_ = 0;  // model characters already in the document
   bool flushScheduled_ = false;
+  QElapsedTimer sinceFlush_;  // started at the first flush
 
   bool following_ = true;
   bool adjusting_ = false;  // our own scrolling, not the player's
