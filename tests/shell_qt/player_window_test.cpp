@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -288,6 +289,15 @@ class PlayerWindowTest : public QObject, public testing::FormFixture {
     QCOMPARE(text->textCursor().block().text().trimmed(), QString("Triggers"));
     QVERIFY(help->GoToHeading("the-command-line"));
     QCOMPARE(text->textCursor().block().text().trimmed(), QString("The command line"));
+
+    // The System tab's buttons stand in the switches' row wherever the window puts it.
+    help->close();
+    form().resize(form().width() + 200, form().height() + 150);
+    Find<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    QTRY_COMPARE(Find<QPushButton>("CMD_Help")->y(), Find<QPushButton>("CMD_About")->y());
+    QCOMPARE(Find<QPushButton>("CMD_Preferences")->y(), Find<QPushButton>("CMD_About")->y());
+    QTest::mouseClick(Find<QPushButton>("CMD_Help"), Qt::LeftButton);
+    QTRY_VERIFY(help->isVisible());
   }
 };
 
