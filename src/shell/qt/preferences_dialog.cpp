@@ -70,7 +70,9 @@ PreferencesDialog::PreferencesDialog(const Preferences& current, QWidget* parent
   historyMb_->setAccessibleName("History memory");
   auto* form = new QFormLayout;
   form->addRow("Main window &length:", limit_);
-  form->addRow("&Echo colour:", colourRow);
+  auto* colourLabel = new QLabel("&Echo colour:", this);
+  colourLabel->setBuddy(echoColour_);  // a row of several controls has no buddy of its own
+  form->addRow(colourLabel, colourRow);
   form->addRow("&Font size:", fontPoints_);
   form->addRow("&History memory:", historyMb_);
 
