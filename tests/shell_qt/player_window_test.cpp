@@ -96,6 +96,21 @@ class PlayerWindowTest : public QObject, public testing::FormFixture {
     QVERIFY(view->following());
   }
 
+  // A write larger than one turn inserts goes in over the next turns, whole and in order.
+  void aLargeWriteIsShownWholeOverSeveralTurns() {
+    OpenWithPreferences("main-window-limit=2000000\r\n");
+    std::string text;
+    for (int i = 0; i < 90000; ++i) text += "line " + std::to_string(i) + " \x1b[1;3" + std::to_string(i % 7 + 1) + "mof the flood\x1b[0m\r\n";
+    client().WriteWindow(text, kMainWindow);
+    RichTextView* view = MainView();
+    const QString wanted = RichTextView::Displayed(client().window(kMainWindow).Text());
+    QVERIFY(wanted.size() > 1'000'000);
+    QTRY_COMPARE(view->document()->characterCount() - 1, wanted.size());
+    QCOMPARE(view->toPlainText(), wanted);
+    QVERIFY(view->following());
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+  }
+
   // Cutting the window's oldest text while the player reads leaves the same line in view.
   void aCutAboveTheLineBeingReadLeavesItInView() {
     OpenWithPreferences("main-window-limit=20000\r\n");

@@ -115,10 +115,12 @@ void RichTextView::ScheduleFlush() {
   constexpr qint64 kFrameMs = 16;
   const qint64 since = sinceFlush_.isValid() ? sinceFlush_.elapsed() : kFrameMs;
   const int wait = since >= kFrameMs ? 0 : static_cast<int>(kFrameMs - since);
-  QTimer::singleShot(wait, this, [this] { Flush(); });
+  QTimer::singleShot(wait, this, [this] { Insert(kMostPerTurn); });
 }
 
-void RichTextView::Flush() {
+void RichTextView::Flush() { Insert(std::u32string::npos); }
+
+void RichTextView::Insert(std::size_t most) {
   flushScheduled_ = false;
   if (pending_.empty()) return;
   sinceFlush_.start();
@@ -130,17 +132,24 @@ void RichTextView::Flush() {
   OnScrolled(verticalScrollBar()->value());
   const bool wasFollowing = following_;
   adjusting_ = true;  // the range grows; that is no scrolling of the player's
-  for (const auto& run : pending_) {
-    cursor.insertText(Displayed(run.text), FormatOf(run.style));
-    shownLength_ += run.text.size();
-    if (!wasFollowing) CountArrivedLines(run.text);
+  for (std::size_t room = most; room > 0 && !pending_.empty();) {
+    PendingRun& run = pending_.front();
+    const std::size_t take = std::min(run.text.size(), room);
+    const std::u32string_view piece = std::u32string_view(run.text).substr(0, take);
+    cursor.insertText(Displayed(piece), FormatOf(run.style));
+    shownLength_ += take;
+    room -= take;
+    if (!wasFollowing) CountArrivedLines(piece);
+    if (take == run.text.size()) pending_.pop_front();
+    else run.text.erase(0, take);
   }
   adjusting_ = false;
   cursor.endEditBlock();
-  pending_.clear();
   MarkLinks(end);
   if (following_) ScrollToEnd();
   else ShowNewTextBar();
+  // The rest goes in at the next turn: the keys and the socket are looked at in between.
+  if (!pending_.empty()) ScheduleFlush();
 }
 
 void RichTextView::OnFrontCut(std::u32string_view removed) {

@@ -81,6 +81,11 @@ class RichTextView : public QPlainTextEdit, public RichTextObserver {
     TextStyle style;
   };
   void ScheduleFlush();
+  // Inserts up to `most` waiting characters, oldest first.
+  void Insert(std::size_t most);
+  // What one turn of the event loop inserts at most: a window of two million characters
+  // filled in one go would hold up the keys for a good part of a second.
+  static constexpr std::size_t kMostPerTurn = 256 * 1024;
 
   RichText& model_;
   std::deque<PendingRun> pending_;
