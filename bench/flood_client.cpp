@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
   // The closed event enables Connect again: that is the end of the flood.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (started && connectButton->isEnabled()) app.quit();
+    if (!started || !connectButton->isEnabled()) return;
+    view->Flush();  // the time counts until the window shows everything it holds
+    app.quit();
   });
   QTimer::singleShot(200, [&] {
     clock.start();
