@@ -7,7 +7,10 @@ namespace bw {
 void SendPath::S_SendData(std::string& text) {
   // Once the server has hung up this is silent too: a line that can't be sent is not shown,
   // logged or kept as sent.
-  if (socket_.State() != kSocketConnected || !socket_.CanSend()) return;
+  if (socket_.State() != kSocketConnected || !socket_.CanSend()) {
+    ++dropped_;
+    return;
+  }
   // The separator goes first, so "a;\.;b" sends a literal ";;".
   text = Replace(Replace(text, ";;", kCrLf), "\\.", "");
   log_.AppendLog(text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "history/session_history.h"
@@ -19,12 +20,16 @@ class SendPath {
 
   // The caller's text is changed by the two conversions.
   void S_SendData(std::string& text);
+  // How many texts have been dropped for want of a connection, so a caller can tell the
+  // player that what they typed went nowhere.
+  std::uint64_t dropped() const { return dropped_; }
 
  private:
   Socket& socket_;
   SessionLog& log_;
   WindowWriter& writer_;
   SessionHistory& history_;
+  std::uint64_t dropped_ = 0;
 };
 
 }  // namespace bw

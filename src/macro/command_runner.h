@@ -17,6 +17,8 @@ class CommandHost {
   virtual ~CommandHost() = default;
   virtual void S_SendData(std::string& text) = 0;
   virtual void RunStatement(CommandText line) = 0;
+  // A call of the player's named a macro that is not there; the trace has the details.
+  virtual void NoSuchMacro(const std::string& name) { (void)name; }
 };
 
 // Runs command texts line by line: "@name words" runs a macro file, "#..." a statement, any
@@ -55,6 +57,9 @@ class CommandRunner {
   // The character that starts a macro call: "@", or what the connected site chose (on MUSH
   // and MUX games "@" starts most of the game's own commands).
   char macroPrefix = '@';
+  // Whether typed text is UTF-8 (a site that speaks it). File names are UTF-8 on this system,
+  // so a name typed in Windows-1252 is looked for in its UTF-8 spelling first, then as typed.
+  bool utf8Text = false;
 
  private:
   std::filesystem::path ChooseMacroFile(const std::string& name) const;

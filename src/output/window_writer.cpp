@@ -86,6 +86,18 @@ void WindowWriter::WriteReceived(std::string_view input) {
   Write(input, kMainWindow, windows_.state[kMainWindow].serverPending, Source::kServer);
 }
 
+void WindowWriter::WriteLocal(std::string_view line) {
+  RichText& window = windows_.text[kMainWindow];
+  std::string text;
+  if (window.Length() > 0 && window.Text().back() != U'\n') text = "\r\n";
+  text.append(line);
+  text.append("\r\n");
+  Decode(text, false);
+  window.Append(scratch_, kLocalStyle);
+  const std::size_t limit = windows_.limit[kMainWindow];
+  window.KeepWithin(limit, limit > kWindowLimits[kMainWindow]);
+}
+
 void WindowWriter::Write(std::string_view input, int w, std::string& held, Source source) {
   WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   // The text is held here, privately: an answer sent from inside this call echoes into
@@ -180,22 +192,25 @@ void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes
 void WindowWriter::Insert(int w, std::string_view run) {
   const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   if (run.empty() || !state.ink) return;
-  if (utf8_) {
-    scratch_.clear();
-    AppendDecodedUtf8(run, scratch_);
-    windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
-    return;
-  }
-  // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
-  // again, so this gives what one pass over the whole write would.
-  const auto& shown = graphicsMode_ ? kShown.graphics : kShown.plain;
-  scratch_.resize(run.size());
-  for (std::size_t i = 0; i < run.size(); ++i) scratch_[i] = shown[static_cast<unsigned char>(run[i])];
+  Decode(run, graphicsMode_);
   windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
 }
 
 TextStyle WindowWriter::StyleOf(const WindowState& state) const {
   return TextStyle{colourOverride_.value_or(ShownColor(state)), state.bold};
+}
+
+void WindowWriter::Decode(std::string_view run, bool lineDrawing) {
+  if (utf8_) {
+    scratch_.clear();
+    AppendDecodedUtf8(run, scratch_);
+    return;
+  }
+  // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
+  // again, so this gives what one pass over the whole write would.
+  const auto& shown = lineDrawing ? kShown.graphics : kShown.plain;
+  scratch_.resize(run.size());
+  for (std::size_t i = 0; i < run.size(); ++i) scratch_[i] = shown[static_cast<unsigned char>(run[i])];
 }
 
 std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {

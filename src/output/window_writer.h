@@ -36,6 +36,12 @@ class WindowWriter {
   // Bytes of the server's stream for the main window. What a receipt leaves cut off waits for
   // the server's next receipt, whatever the program writes in between.
   void WriteReceived(std::string_view text);
+  // The client's own words in the main window (connected, closed, not sent ...): one line of
+  // its own in kLocalStyle, begun on a fresh line when the window's last line is unfinished.
+  // Shown as the characters they are, whatever the window's colours, INK or a half-received
+  // sequence: no escape or telnet command in them is acted on, and the window's writing state
+  // is left as it was. Nothing else is done with them (no log, history or triggers).
+  void WriteLocal(std::string_view line);
 
   // The start values of every window's state.
   void ResetStates();
@@ -64,6 +70,8 @@ class WindowWriter {
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
   TextStyle StyleOf(const WindowState& state) const;
+  // `run` as the characters window text shows it as, into scratch_.
+  void Decode(std::string_view run, bool lineDrawing);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.
   std::size_t HandleEscape(int w, std::string_view rest);

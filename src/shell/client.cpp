@@ -45,6 +45,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 std::string text = answer;
                 S_SendData(text);
               }),
+      notices_(writer_),
       log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
@@ -63,18 +64,26 @@ Client::Client(ClientPorts ports, ClientOptions options)
           [this] { return SiteLogFolder(options_.programDir, currentSite.shortName); },
           [this] { ports_.ui.ProcessPendingEvents(); }, [this](std::string_view m) { trace_(m); }}),
       wire_(options_.programDir, [this](std::string_view m) { trace_(m); }) {
+  // The editors open and save files in the encoding of the site chosen in the selector.
+  const auto siteUtf8 = [this] { return CurrentSiteOptions().encoding == SiteEncoding::kUtf8; };
+  triggerEditor_.SetSiteUtf8(siteUtf8);
+  macroEditor_.SetSiteUtf8(siteUtf8);
   // Negotiation answers go straight out: they are the protocol's, not the player's lines.
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
   });
+  notices_.SetStateListener([this](const std::string& summary) { ports_.ui.ShowConnectionState(summary); });
 }
 
 Client::~Client() = default;
 
 EditorPrompts Client::UserPrompts() {
-  return {[this](const std::string& title, const std::string& text) { return ports_.ui.AskYesNo(title, text); },
-          [this](const std::string& title, const std::string& text) { ports_.ui.ShowMessageBox(title, text); }};
+  return {[this](const std::string& title, const std::string& text) { return ports_.ui.AskEditorQuestion(title, text); },
+          [this](const std::string& title, const std::string& text) { ports_.ui.ShowEditorMessage(title, text); },
+          [this](const std::string& title, const std::string& text) { return ports_.ui.AskUnsavedEdits(title, text); }};
 }
+
+bool Client::MayClose() { return triggerEditor_.MayDropEdits() && macroEditor_.MayDropEdits(); }
 
 void Client::Start() {
   std::string error;
@@ -169,6 +178,8 @@ void Client::OnConnectClicked() {
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
     wire_.Begin(currentSite.shortName, host, port);
+    const bool sitesOwnServer = bar_.selected() >= 0 && currentSite.host == host && currentSite.port == port;
+    notices_.Connecting(host, port, sitesOwnServer ? currentSite.name : std::string());
     ApplySiteOptions(wire_.options());
     ports_.socket.Connect(host, port, wire_.connectOptions());
   }
@@ -183,10 +194,13 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   const bool utf8 = site.encoding == SiteEncoding::kUtf8;
   writer_.SetUtf8(utf8);
   pipeline_.SetUtf8(utf8);
+  trace_.SetUtf8(utf8);
+  historyViewer_.SetUtf8(utf8);
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
   statements_.utf8Text = utf8;
+  commands_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
     pipeline_.SetGmcp({});
@@ -215,6 +229,7 @@ void Client::OnDisconnectClicked() {
   ports_.socket.Close();
   log_.CloseLog();
   SetButtonsIdle();
+  notices_.Disconnected();
 }
 
 void Client::OnConnected() {
@@ -223,7 +238,9 @@ void Client::OnConnected() {
   pipeline_.Reset();
   windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
   wire_.OnConnected();
-  if (const std::string security = ports_.socket.Security(); !security.empty()) trace_("Connected with " + security);
+  const std::string security = ports_.socket.Security();
+  if (!security.empty()) trace_("Connected with " + security);
+  notices_.Connected(security);
   if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
@@ -255,7 +272,10 @@ void Client::OnDataArrival() {
         WorkBudget::Scope work(budget_, piece.size());
         pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());
       });
-  if (!readable) OnClosed();
+  if (!readable) {
+    notices_.Failed("the compressed stream is corrupt");
+    EndConnection();
+  }
 }
 
 void Client::ReloadTriggers() {
@@ -289,10 +309,16 @@ void Client::OnInputEnter(std::string text) {
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
   WorkBudget::Scope work(budget_, text.size());
-  commands_.RunCommandLines(text);
+  RunTyped(text);
 }
 
-void Client::OnBulkSend(std::string text) { commands_.RunCommandLines(BulkCommandText(std::move(text))); }
+void Client::OnBulkSend(std::string text) { RunTyped(BulkCommandText(std::move(text))); }
+
+void Client::RunTyped(const std::string& text) {
+  const std::uint64_t dropped = sendPath_.dropped();
+  commands_.RunCommandLines(text);
+  if (sendPath_.dropped() != dropped) notices_.NotSent();
+}
 
 void Client::OnInputEscape() { ports_.ui.HideMainWindow(); }
 
@@ -317,6 +343,11 @@ int Client::OnQueueTick() {
 }
 
 void Client::OnClosed() {
+  EndConnection();
+  notices_.ClosedByServer();
+}
+
+void Client::EndConnection() {
   ports_.socket.Close();
   SetButtonsIdle();
   log_.CloseLog();
@@ -329,6 +360,7 @@ void Client::OnError(int number, const std::string& description, std::int32_t st
   trace_(line);
   log_.AppendLog(line);  // the log stays open after an error
   SetButtonsIdle();
+  notices_.Failed(description);
   // The socket has been closed and the error told: a question asked now waits on nothing of
   // the connection.
   if (const std::string refused = ports_.socket.RefusedCertificate(); wire_.CanOfferTrust(refused)) {

@@ -26,6 +26,7 @@
 #include "output/rich_text.h"
 #include "output/window_state.h"
 #include "output/window_writer.h"
+#include "shell/client_notices.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
 #include "sites/site_record.h"
@@ -67,6 +68,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   // Start-up, then the two steps of shutdown: closing the window, releasing it.
   void Start();
+  // Asked before the window closes: false when the player keeps it open (unsaved edits).
+  bool MayClose();
   void Unload();
   void Terminate();
 
@@ -176,12 +179,22 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void HideMainWindow() override { ports_.ui.HideMainWindow(); }
   void SetMainInk(bool on) override { windows_.state[kMainWindow].ink = on; }
   void SetMacroOverrideDir(const std::string& dir) override { commands_.macroOverrideDir = dir; }
+  void UnknownStatement(const std::string& keyword) override { notices_.UnknownStatement(keyword); }
+  void ShowHelp(std::span<const std::string_view> lines) override { notices_.Help(lines); }
+
+  // CommandHost
+  void NoSuchMacro(const std::string& name) override { notices_.NoSuchMacro(name, commands_.macroPrefix); }
 
   // Wire options: the transport and the compressed stream.
 
   void SetButtonsIdle();
   void SetButtonsBusy();
   void ApplyPreferences();
+  // The connection is over: socket closed, buttons idle, log closed.
+  void EndConnection();
+  // Runs a text the player typed or sent from the Bulk dialog, and tells them when some of it
+  // could not go out for want of a connection.
+  void RunTyped(const std::string& text);
   // The chosen site's options for the connection about to be made.
   void ApplySiteOptions(const SiteOptions& options);
   EditorPrompts UserPrompts();
@@ -195,6 +208,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   class DebugTrace trace_;
   WorkBudget budget_;  // shared by everything one event starts
   WindowWriter writer_;
+  ClientNotices notices_;
   SessionHistory history_;
   SessionLog log_;
   ConnectionBar bar_;

@@ -228,5 +228,44 @@ TEST_F(WindowWriterTest, Utf8TextShowsTheSameWhereverItIsSplit) {
   }
 }
 
+// The client's own line starts on a line of its own and leaves the window's writing state as
+// it was: the colour the server set, a sequence half received, INK off. Its bytes are shown as
+// they are, never acted on.
+TEST_F(WindowWriterTest, LocalLinesStandApartFromTheWindowsOwnWriting) {
+  const std::string kNote = "Note \x1B[31mx\u00ff\u00fb\x01\r\n";  // the listing is UTF-8
+  const struct {
+    const char* name;
+    std::string before;  // the server's bytes before the local line
+    std::string after;   // and after it
+    std::string listing;
+  } cases[] = {
+      {"fresh window", "", "", "{66AABB}" + kNote},
+      {"finished line", "a\r\n", "", "{FFFFFF}a\r\n{66AABB}" + kNote},
+      {"unfinished line", "prompt> ", "b", "{FFFFFF}prompt> {66AABB}\r\n" + kNote + "{FFFFFF}b"},
+      {"colour kept", "\x1B[32mg", "h", "{7FFF7F}g{66AABB}\r\n" + kNote + "{7FFF7F}h"},
+      {"half a sequence", "a\x1B[3", "2mh", "{FFFFFF}a{66AABB}\r\n" + kNote + "{7FFF7F}h"},
+  };
+  for (const auto& c : cases) {
+    windows = OutputWindows{};
+    writer.WriteReceived(c.before);
+    writer.WriteLocal("Note \x1B[31mx\xFF\xFB\x01");
+    writer.WriteReceived(c.after);
+    EXPECT_EQ(Listing(windows.text[kMainWindow]), c.listing) << c.name;
+  }
+  windows = OutputWindows{};
+  windows.state[kMainWindow].ink = false;
+  writer.WriteLocal("shown");
+  EXPECT_EQ(testing::Shown(windows.text[kMainWindow]), "shown\r\n");
+  EXPECT_FALSE(windows.state[kMainWindow].ink);
+}
+
+TEST_F(WindowWriterTest, LocalLinesKeepTheMainWindowUnderItsLimit) {
+  writer.WriteReceived(std::string(3490, 'x'));
+  writer.WriteLocal("over the limit");
+  const std::string shown = testing::Shown(windows.text[kMainWindow]);
+  EXPECT_EQ(shown.size(), 2800u);
+  EXPECT_TRUE(shown.ends_with("x\r\nover the limit\r\n"));
+}
+
 }  // namespace
 }  // namespace bw

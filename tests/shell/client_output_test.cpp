@@ -11,7 +11,7 @@ class ClientOutputTest : public ClientFixture {
     socket.incoming = bytes;
     client->OnDataArrival();
   }
-  std::string Window(int w) { return Shown(client->window(w)); }
+  std::string Window(int w) { return GameShown(client->window(w)); }
 };
 
 // A command cut off at the end of a receipt waits for the server's next bytes; the program's
@@ -101,7 +101,7 @@ TEST_F(ClientOutputTest, GraphicsSwitchDecidesLineDrawing) {
   client->WriteWindow("\xc4", kMainWindow);
   client->OnGraphicsToggled(true);
   client->WriteWindow("\xc4", kMainWindow);
-  EXPECT_EQ(client->window(kMainWindow).Text(), U"\u00c4\u2500");
+  EXPECT_EQ(GameText(client->window(kMainWindow)), U"\u00c4\u2500");
 }
 
 // The player's preferences: a longer main window that loses whole lines only, and the echo of
@@ -112,14 +112,15 @@ TEST_F(ClientOutputTest, PreferencesSetTheMainWindowsLimitAndTheEchoColour) {
       << "main-window-limit=10000\r\necho-colour=#00ff00\r\n";
   Restart();
   ConnectAndEstablish();
+  const RichText& main = client->window(kMainWindow);
+  const std::size_t start = main.Length();  // after the client's own line about connecting
   Receive("\x1b[1;31mred ");
   client->OnInputEnter("look");
   Receive("still red\r\n");
-  const RichText& main = client->window(kMainWindow);
   EXPECT_EQ(Window(kMainWindow), "red look\r\nstill red\r\n");
-  EXPECT_EQ(main.StyleAt(0).color, MakeRgb(255, 127, 127));
-  EXPECT_EQ(main.StyleAt(4).color, MakeRgb(0, 255, 0));
-  EXPECT_EQ(main.StyleAt(10).color, MakeRgb(255, 127, 127));
+  EXPECT_EQ(main.StyleAt(start + 0).color, MakeRgb(255, 127, 127));
+  EXPECT_EQ(main.StyleAt(start + 4).color, MakeRgb(0, 255, 0));
+  EXPECT_EQ(main.StyleAt(start + 10).color, MakeRgb(255, 127, 127));
 
   std::string lines;
   for (int i = 0; i < 1000; ++i) lines += "line " + std::to_string(i) + " of the flood\r\n";
@@ -128,6 +129,11 @@ TEST_F(ClientOutputTest, PreferencesSetTheMainWindowsLimitAndTheEchoColour) {
   EXPECT_LE(shown.size(), 10000u);
   EXPECT_GT(shown.size(), 7000u);  // far more than the classic 3500
   EXPECT_EQ(shown.rfind("line ", 0), 0u) << shown.substr(0, 40);
+  // The client's own lines keep to the same limit.
+  client->OnDisconnectClicked();
+  EXPECT_GT(main.Length(), 7000u);
+  EXPECT_EQ(Shown(main).rfind("line ", 0), 0u);
+  ConnectAndEstablish();
 
   // Saving puts a smaller limit in force at once and writes the file; the echo goes classic.
   Preferences classic;

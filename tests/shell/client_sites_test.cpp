@@ -20,7 +20,7 @@ class ClientSitesTest : public ClientFixture {
     return {name, "s" + name, name + ".example.org", "alt", port, port + 1000, "", "d"};
   }
   std::vector<std::string> Entries() { return client->connectionBar().entries(); }
-  std::string Window() { return Shown(client->window(kMainWindow)); }
+  std::string Window() { return GameShown(client->window(kMainWindow)); }
 };
 
 TEST_F(ClientSitesTest, StartFillsTheSelectorInFileOrderAndChoosesTheFirst) {
@@ -85,7 +85,7 @@ TEST_F(ClientSitesTest, SiteOptionsDecideTheEncodingAndItsNegotiation) {
     socket.sent.clear();
     socket.incoming = willCharset + "caf\xc3\xa9" + request;
     client->OnDataArrival();
-    EXPECT_EQ(client->window(kMainWindow).Text(), utf8 ? U"caf\u00e9" : U"caf\u251c\u00a9") << utf8;
+    EXPECT_EQ(GameText(client->window(kMainWindow)), utf8 ? U"caf\u00e9" : U"caf\u251c\u00a9") << utf8;
     EXPECT_EQ(socket.sent, utf8 ? std::string("\xff\xfd\x2a\xff\xfa\x2a\x02UTF-8\xff\xf0") : "") << utf8;
     EXPECT_EQ(client->TypedTextIsUtf8(), utf8);
     // The log and the history keep the bytes as they came.

@@ -27,7 +27,7 @@ class WireTest : public ClientFixture {
     socket.incoming = bytes;
     client->OnDataArrival();
   }
-  std::string MainText() { return Shown(client->window(kMainWindow)); }
+  std::string MainText() { return GameShown(client->window(kMainWindow)); }
 };
 
 TEST_F(WireTest, SiteOptionsDecideTheTransport) {
@@ -153,6 +153,7 @@ TEST_F(WireTest, CorruptCompressedStreamClosesTheConnection) {
   EXPECT_FALSE(client->log().IsOpen());
   EXPECT_TRUE(ui.notices.empty());
   EXPECT_EQ(MainText(), "before\r\ninside\r\n");
+  EXPECT_TRUE(Shown(client->window(kMainWindow)).ends_with("inside\r\nConnection lost: the compressed stream is corrupt\r\n"));
   EXPECT_EQ(ReadFile(LogPath(clock.today, "mud")), "before\r\n" + kStart + "\r\ninside\r\n\r\n");
 
   // A new connection starts plain again.

@@ -51,7 +51,7 @@ class ScriptedServerTest : public QObject {
     return widget;
   }
   Client& client() { return form_->client(); }
-  QByteArray MainText() { return Bytes(testing::Shown(client().window(kMainWindow))); }
+  QByteArray MainText() { return Bytes(testing::GameShown(client().window(kMainWindow))); }
   // Waits until the peer has received at least `size` bytes; returns all it has.
   QByteArray ReceivedByServer(qsizetype size) {
     QByteArray got;

@@ -94,7 +94,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
   QString asked_;
   QTcpSocket* peer_ = nullptr;
 
-  QByteArray MainText() { return Bytes(testing::Shown(client().window(kMainWindow))); }
+  QByteArray MainText() { return Bytes(testing::GameShown(client().window(kMainWindow))); }
   QString TraceText() { return QString::fromLatin1(Bytes(testing::Shown(client().window(kDebugWindow)))); }
   QByteArray OptionsFile() {
     QFile file(QString::fromStdString((home() / "site-options.txt").string()));
@@ -336,7 +336,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QTest::qWait(20);
     peer_->write(line.mid(cut));
     const std::u32string expected = U"Caf\u00e9 \u2192 \u20ac \U0001F642\r\n";
-    QVERIFY(QTest::qWaitFor([&] { return client().window(kMainWindow).Text() == expected; }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return testing::GameText(client().window(kMainWindow)) == expected; }, kWaitMs));
     Find<QLineEdit>("Text1")->setText(QString::fromUtf8("gr\xc3\xbc\xc3\x9f"));  // keyClicks types ASCII only
     QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
     QByteArray got;

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLockFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +9,7 @@
 #include "shell/qt/main_form.h"
 #include "shell/qt/program_icon.h"
 #include "shell/qt/quit_signals.h"
+#include "shell/qt/running_copy.h"
 
 namespace {
 
@@ -67,15 +67,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brackwater: cannot create the program directory %s\n", error.c_str());
     return 1;
   }
-  // Held for the whole run: a second copy on the same directory finds it taken.
-  QLockFile lock(QString::fromStdString((options.programDir / "brackwater.lock").string()));
+  // Held for the whole run: a second copy on the same directory finds the directory taken.
+  bw::RunningCopy copy(options.programDir);
   options.instance.handle = QCoreApplication::applicationPid();
-  options.instance.previousInstance = !lock.tryLock(0);
+  options.instance.previousInstance = copy.previousInstance();
+  // A copy whose window is hidden comes back instead of a second one starting. An address on
+  // the command line asks for a connection of its own, so that start goes on as before.
+  constexpr int kAnswerWaitMs = 2000;
+  if (copy.previousInstance() && line.host.empty() && copy.AskToShowHidden(kAnswerWaitMs)) return 0;
   if (const char* host = std::getenv("BRACKWATER_DEFAULT_HOST")) options.defaultHost = host;
 
   bw::MainForm form(std::move(options));
   bw::CloseOnQuitSignals(&form);
   form.show();
+  copy.Listen([&form] { return form.ShowIfHidden(); });
   if (!line.host.empty()) {
     bw::Client& client = form.client();
     bw::RunGuarded("Command line", [&client](const std::string& m) { client.DebugTrace(m); },

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "shell/qt/guarded.h"
 #include "shell/qt/macro_editor_page.h"
 #include "shell/qt/help_window.h"
+#include "shell/qt/main_window_hider.h"
 #include "shell/qt/history_page.h"
 #include "shell/qt/preferences_dialog.h"
 #include "shell/qt/rich_text_view.h"
@@ -86,6 +88,7 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   socket_.SetEvents(this);
   client_->connectionBar().SetObserver(this);
   client_->windowLabels().AddObserver(this);
+  hider_ = new MainWindowHider(*this, [this] { ShowMainWindow(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
   auto* central = new QWidget(this);
   central->setObjectName("central");
@@ -342,16 +345,35 @@ void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); 
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
 
+void MainForm::HideMainWindow() { hider_->Hide(); }
+
 void MainForm::ShowMainWindow() {
   show();
+  hider_->Restore();
+  // The tool windows that came back with it stay behind it: the typing goes on here.
   raise();
   activateWindow();
+}
+
+bool MainForm::ShowIfHidden() {
+  if (!isHidden()) return false;
+  Guarded("Show", [this] { ShowMainWindow(); });
+  return true;
+}
+
+void MainForm::ShowConnectionState(const std::string& summary) {
+  if (hider_ != nullptr) hider_->SetConnectionState(Shown(summary));
 }
 
 void MainForm::ShowNotice(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Shown(title), Shown(text), QMessageBox::Ok, this);
   box->setObjectName("Notice");
   box->setAttribute(Qt::WA_DeleteOnClose);
+  if (isHidden()) {
+    box->setWindowModality(Qt::WindowModal);
+    hider_->ShowWithMainWindow(box);
+    return;
+  }
   box->open();
 }
 
@@ -361,6 +383,33 @@ void MainForm::ShowMessageBox(const std::string& title, const std::string& text)
 
 bool MainForm::AskYesNo(const std::string& title, const std::string& text) {
   return QMessageBox::question(this, Shown(title), Shown(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void MainForm::ShowEditorMessage(const std::string& title, const std::string& text) {
+  QMessageBox::warning(this, FromUtf8(title), FromUtf8(text));
+}
+
+bool MainForm::AskEditorQuestion(const std::string& title, const std::string& text) {
+  return QMessageBox::question(this, FromUtf8(title), FromUtf8(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+UnsavedChoice MainForm::AskUnsavedEdits(const std::string& title, const std::string& text) {
+  switch (QMessageBox::question(this, FromUtf8(title), FromUtf8(text),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return UnsavedChoice::kSave;
+    case QMessageBox::Discard:
+      return UnsavedChoice::kDiscard;
+    default:
+      return UnsavedChoice::kCancel;  // Escape and the window's close button keep the edits
+  }
 }
 
 void MainForm::ProcessPendingEvents() { QCoreApplication::processEvents(); }
@@ -486,6 +535,15 @@ void MainForm::showEvent(QShowEvent* event) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+  bool mayClose = true;
+  Guarded("Unload", [this, &mayClose] { mayClose = client_->MayClose(); });
+  // The pages show what a save or a discard left in the boxes.
+  triggerPage_->ShowEditor();
+  macroPage_->ShowEditor();
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
   Guarded("Unload", [this] { client_->Unload(); });
   flagsForm_->hide();
   bulk_->hide();

@@ -22,6 +22,7 @@ namespace bw {
 class Bulk;
 class FlagsForm;
 class HelpWindow;
+class MainWindowHider;
 class MacroEditorPage;
 class RichTextView;
 class TriggerEditorPage;
@@ -58,16 +59,24 @@ class MainForm : public QMainWindow,
   void SetConnectEnabled(bool enabled) override;
   void SetDisconnectEnabled(bool enabled) override;
   void FocusInputLine() override;
-  void HideMainWindow() override { hide(); }
+  void HideMainWindow() override;
   void ShowMainWindow() override;
   void ShowNotice(const std::string& title, const std::string& text) override;
   void ShowMessageBox(const std::string& title, const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  void ShowEditorMessage(const std::string& title, const std::string& text) override;
+  bool AskEditorQuestion(const std::string& title, const std::string& text) override;
+  UnsavedChoice AskUnsavedEdits(const std::string& title, const std::string& text) override;
   void ProcessPendingEvents() override;
   void EndProgram() override;
   void ShowFirstTabs() override;
   void CreateBulkDialog() override;
   void CreateFlagsDialog() override;
+  void ShowConnectionState(const std::string& summary) override;
+
+  // A later copy of the program was started: a hidden window comes back. Whether it was hidden.
+  bool ShowIfHidden();
+  MainWindowHider& hider() { return *hider_; }
 
   // ConnectionBarObserver
   void OnEntriesChanged() override;
@@ -143,6 +152,7 @@ class MainForm : public QMainWindow,
   QWidget* systemRowMate_ = nullptr;  // the last of the System tab's row; the added buttons follow it
   std::function<void()> followSystemRow_;
   double outputPoints_ = Preferences::kClassicFontPoints;
+  MainWindowHider* hider_ = nullptr;
 };
 
 }  // namespace bw
