@@ -313,6 +313,11 @@ class PlayerWindowTest : public QObject, public testing::FormFixture {
     QCOMPARE(Find<QPushButton>("CMD_Preferences")->y(), Find<QPushButton>("CMD_About")->y());
     QTest::mouseClick(Find<QPushButton>("CMD_Help"), Qt::LeftButton);
     QTRY_VERIFY(help->isVisible());
+    // Hiding the main window hides its help too; showing it brings the help back.
+    form().HideMainWindow();
+    QVERIFY(help->isHidden());
+    form().ShowMainWindow();
+    QTRY_VERIFY(help->isVisible());
   }
 };
 

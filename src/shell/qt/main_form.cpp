@@ -696,7 +696,8 @@ void MainForm::OpenPreferences() {
 }
 
 void MainForm::OpenHelp() {
-  if (help_ == nullptr) help_ = new HelpWindow(*linkOpener_);
+  // A window of its own that still belongs to the main window: it hides and comes back with it.
+  if (help_ == nullptr) help_ = new HelpWindow(*linkOpener_, this);
   help_->show();
   help_->raise();
   help_->activateWindow();
