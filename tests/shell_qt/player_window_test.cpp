@@ -173,6 +173,9 @@ class PlayerWindowTest : public QObject, public testing::FormFixture {
     Wheel(view->viewport(), 2, Qt::ControlModifier);  // one step a turn, whatever the notches
     QCOMPARE(view->font().pointSizeF(), 15.0);
     QCOMPARE(debug->font().pointSizeF(), 15.0);
+    Wheel(Find<RichTextView>("HistT")->viewport(), 1, Qt::ControlModifier);  // the pager's window too
+    QCOMPARE(view->font().pointSizeF(), 16.0);
+    Wheel(view->viewport(), -1, Qt::ControlModifier);
     QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Minus, Qt::ControlModifier);
     QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Minus, Qt::ControlModifier);
     QCOMPARE(view->font().pointSizeF(), 13.0);
