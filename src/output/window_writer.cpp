@@ -113,9 +113,9 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   const auto apply = [&](const TelnetResult& command, std::string_view bytes) {
     if (command.effect == TelnetEffect::kInkOn) {
       state.ink = true;
-      state.serverEchoes = false;
+      SetServerEchoes(state, false);
     }
-    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
+    if (command.effect == TelnetEffect::kServerEchoes) SetServerEchoes(state, true);
     if (command.effect == TelnetEffect::kSendTerminalType && source != Source::kReplay) {
       send_(std::string(kTerminalTypeAnswer));
     }
@@ -173,20 +173,41 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   windows_.text[i].KeepWithin(windows_.limit[i], windows_.limit[i] > kWindowLimits[i]);
 }
 
-// The options a site may turn on. GMCP's offer goes to its sink. A UTF-8 site may choose UTF-8 through
-// the charset option: the client agrees to talk about it and accepts UTF-8 when the server
-// offers it, and refuses every other offer.
+// The options a site may turn on, each answered once while it stays in effect. GMCP's offer
+// goes to its sink, and so does the window size. A UTF-8 site may choose UTF-8 through the charset
+// option: the client agrees to talk about it and accepts UTF-8 when the server offers it, and
+// refuses every other offer.
 void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes) {
-  if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered) gmcp_.offered();
+  using Side = OptionAgreement::Side;
+  if (bytes.size() == 3 && static_cast<unsigned char>(bytes[1]) == telnet::kWont) {
+    agreement_.Withdraw(Side::kServer, static_cast<unsigned char>(bytes[2]));
+  }
+  if (bytes.size() == 3 && static_cast<unsigned char>(bytes[1]) == telnet::kDont) {
+    agreement_.Withdraw(Side::kClient, static_cast<unsigned char>(bytes[2]));
+  }
+  if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered && agreement_.Agree(Side::kServer, kGmcpOption)) {
+    gmcp_.offered();
+  }
+  if (command.effect == TelnetEffect::kNawsDo && naws_ && agreement_.Agree(Side::kClient, kNawsOption)) naws_();
   if (!utf8_ || !answer_) return;
   switch (command.effect) {
-    case TelnetEffect::kCharsetWill: answer_(kCharsetDo); break;
-    case TelnetEffect::kCharsetDo: answer_(kCharsetWill); break;
+    case TelnetEffect::kCharsetWill:
+      if (agreement_.Agree(Side::kServer, kCharsetOption)) answer_(kCharsetDo);
+      break;
+    case TelnetEffect::kCharsetDo:
+      if (agreement_.Agree(Side::kClient, kCharsetOption)) answer_(kCharsetWill);
+      break;
     case TelnetEffect::kCharsetRequest:
       answer_(CharsetOffersUtf8(bytes) ? kCharsetAcceptUtf8 : kCharsetReject);
       break;
     default: break;
   }
+}
+
+void WindowWriter::SetServerEchoes(WindowState& state, bool on) {
+  if (state.serverEchoes == on) return;
+  state.serverEchoes = on;
+  if (&state == &windows_.state[kMainWindow] && echoObserver_) echoObserver_(on);
 }
 
 void WindowWriter::Insert(int w, std::string_view run) {

@@ -18,6 +18,7 @@ struct SiteOptions {
   std::string pin;  // SHA-256 fingerprint of a certificate trusted for this site: 64 hex digits, lower case
   bool compress = false;
   bool gmcp = false;
+  bool naws = false;  // tell the server the main window's size in characters
   char macroPrefix = '@';
   bool operator==(const SiteOptions&) const = default;
 };

@@ -59,6 +59,7 @@ class DLG_SiteMan : public QDialog {
   QCheckBox* tls_ = nullptr;
   QCheckBox* compress_ = nullptr;
   QCheckBox* gmcp_ = nullptr;
+  QCheckBox* naws_ = nullptr;
   QLineEdit* macroPrefix_ = nullptr;
   QFrame* saved_ = nullptr;
 };

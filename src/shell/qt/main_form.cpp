@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -129,6 +130,10 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
     queue_.setInterval(next);
   });
   queue_.start(SendQueue::kFirstIntervalMs);
+  windowSize_.setObjectName("windowSize");
+  windowSize_.setSingleShot(true);
+  windowSize_.setInterval(200);
+  connect(&windowSize_, &QTimer::timeout, this, &MainForm::ReportWindowSize);
 
   ConnectOutputViews();
   SetOutputFontPoints(client_->preferences().fontPoints);
@@ -229,6 +234,9 @@ void MainForm::BuildPlayGround(QWidget* central) {
   auto* actual = new QWidget;
   mainView_ = AddWindowView(kMainWindow, "t", actual);
   Place(mainView_, 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  // Its size in characters goes to a server that asked for it, whatever changes it: the
+  // window's size, the layout, the font.
+  mainView_->installEventFilter(this);
   tab2->addTab(actual, "Actual");
   auto* history = new QWidget;
   auto* histT = AddWindowView(kHistoryText, "HistT", history);
@@ -344,6 +352,7 @@ void MainForm::CreateFlagsDialog() {
 void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); }
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
+void MainForm::SetInputHidden(bool hidden) { input_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal); }
 
 void MainForm::HideMainWindow() { hider_->Hide(); }
 
@@ -480,6 +489,9 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == systemRowMate_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
     followSystemRow_();
   }
+  if (watched == mainView_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+    if (!windowSize_.isActive()) windowSize_.start();
+  }
   if (watched == hotSpot_ && event->type() == QEvent::MouseButtonDblClick) {
     ToggleDebugFrame();
     return true;
@@ -507,8 +519,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);  // the key goes on to the box
 }
 
-// Up and Down walk through the lines typed before.
+// Up and Down walk through the lines typed before. Not while a password is typed: the walk
+// would keep what is in the box as the line to come back to.
 void MainForm::RecallInput(bool older) {
+  if (input_->echoMode() != QLineEdit::Normal) return;
   Guarded("Text1", [this, older] {
     auto& history = client_->inputHistory();
     const auto line = older ? history.Older(TypedBytes(input_->text())) : history.Newer();
@@ -521,6 +535,17 @@ void MainForm::OnWindowLabelChanged(int k) {
   if (tab1_ != nullptr) tab1_->setTabText(k + 1, Shown(client_->windowLabels().Label(k)));
 }
 
+// Whole characters of the main window's font that fit in its text area.
+void MainForm::ReportWindowSize() {
+  const QFontMetricsF metrics(mainView_->font());
+  const double margin = 2 * mainView_->document()->documentMargin();
+  const double width = mainView_->viewport()->width() - margin;
+  const double height = mainView_->viewport()->height() - margin;
+  const int columns = std::max(1, static_cast<int>(width / std::max(1.0, metrics.horizontalAdvance(QLatin1Char('M')))));
+  const int rows = std::max(1, static_cast<int>(height / std::max(1.0, metrics.lineSpacing())));
+  Guarded("windowSize", [this, columns, rows] { client_->OnWindowSizeChanged(columns, rows); });
+}
+
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_.Apply(event->size());
@@ -531,6 +556,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   layout_.Apply(size());
+  ReportWindowSize();  // known from the first showing on, before any server can ask
   FocusInputLine();  // typing starts in the input line
 }
 
