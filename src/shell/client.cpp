@@ -135,8 +135,7 @@ void Client::ApplyPreferences() {
   // A smaller limit takes effect now, not at the next text.
   windows_.text[kMainWindow].KeepWithin(p.mainWindowLimit, p.mainWindowLimit > kWindowLimits[kMainWindow]);
   writer_.SetEchoColour(p.echoColour);
-  // The history's memory cap (p.historyMemoryMb) is read and saved here; the session history
-  // takes no cap yet, so there is nothing to hand it.
+  history_.SetMemoryCapMiB(p.historyMemoryMb);
 }
 
 void Client::Unload() {

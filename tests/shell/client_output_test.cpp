@@ -109,8 +109,9 @@ TEST_F(ClientOutputTest, GraphicsSwitchDecidesLineDrawing) {
 TEST_F(ClientOutputTest, PreferencesSetTheMainWindowsLimitAndTheEchoColour) {
   std::filesystem::create_directories(dir.path() / "home");
   std::ofstream(dir.path() / "home" / "preferences.txt", std::ios::binary)
-      << "main-window-limit=10000\r\necho-colour=#00ff00\r\n";
+      << "main-window-limit=10000\r\necho-colour=#00ff00\r\nhistory-memory-mb=64\r\n";
   Restart();
+  EXPECT_EQ(client->history().historyBuffer.memoryCap(), std::size_t{64} << 20);
   ConnectAndEstablish();
   const RichText& main = client->window(kMainWindow);
   const std::size_t start = main.Length();  // after the client's own line about connecting
@@ -138,8 +139,9 @@ TEST_F(ClientOutputTest, PreferencesSetTheMainWindowsLimitAndTheEchoColour) {
   // Saving puts a smaller limit in force at once and writes the file; the echo goes classic.
   Preferences classic;
   EXPECT_TRUE(client->SavePreferences(classic));
+  EXPECT_EQ(client->history().historyBuffer.memoryCap(), std::size_t{1024} << 20);
   EXPECT_LE(Window(kMainWindow).size(), 3500u);
-  EXPECT_EQ(ReadFile(dir.path() / "home" / "preferences.txt"), "main-window-limit=3500\r\necho-colour=classic\r\n");
+  EXPECT_EQ(ReadFile(dir.path() / "home" / "preferences.txt"), "main-window-limit=3500\r\necho-colour=classic\r\nhistory-memory-mb=1024\r\n");
   Receive("\x1b[0m");
   client->OnInputEnter("north");
   EXPECT_EQ(main.StyleAt(main.Length() - 1).color, MakeRgb(192, 192, 192));
