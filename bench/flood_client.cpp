@@ -6,10 +6,13 @@
 //
 //   flood.py serve --port 4000 --mb 50 --seed 1 --conns 1 &
 //   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug] [--limit=CHARS]
+//                                          [--triggers=K --phrases=FILE]
 //
 // With --debug the "&Debug" switch is on for the whole flood (see trace_flood.py). With
 // --limit the main window keeps that many characters (the preference main-window-limit; the
 // largest, 2000000, shows whether appending costs the same however full the window is).
+// With --triggers the client loads K normal triggers on the first K phrases of FILE (action
+// #NOP; bench/trigger_phrases.py writes them), as receive_bench does.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,13 +68,32 @@ int main(int argc, char** argv) {
   bw::ClientOptions options;
   options.programDir = (home.path() + "/home").toStdString();
   bool debug = false;
+  std::size_t triggers = 0;
+  std::string phrases;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--debug") debug = true;
+    if (arg.rfind("--triggers=", 0) == 0) triggers = std::stoul(arg.substr(11));
+    if (arg.rfind("--phrases=", 0) == 0) phrases = arg.substr(10);
     if (arg.rfind("--limit=", 0) == 0) {
       std::filesystem::create_directories(options.programDir);
       std::ofstream(options.programDir / "preferences.txt", std::ios::binary)
           << "main-window-limit=" << arg.substr(8) << "\r\n";
+    }
+  }
+  if (triggers > 0) {
+    std::filesystem::create_directories(options.programDir / "triggers");
+    std::ifstream in(phrases, std::ios::binary);
+    std::string phrase;
+    std::size_t n = 0;
+    for (; n < triggers && std::getline(in, phrase); ++n) {
+      if (!phrase.empty() && phrase.back() == '\r') phrase.pop_back();
+      std::ofstream(options.programDir / "triggers" / ("t" + std::to_string(n) + ".trigger"), std::ios::binary)
+          << "pattern1=" << phrase << "\r\naction=#NOP\r\n";
+    }
+    if (n < triggers) {
+      std::fprintf(stderr, "the phrases file holds fewer than %zu phrases\n", triggers);
+      return 2;
     }
   }
   bw::MainForm form(options);

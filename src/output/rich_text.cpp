@@ -36,15 +36,54 @@ void RichText::DeleteFront(std::size_t count) {
   if (text_.empty()) runs_.clear();
 }
 
-void RichText::KeepWithin(std::size_t limit, bool wholeLines) {
-  if (limit == 0 || text_.size() <= limit) return;
-  std::size_t cut = text_.size() - limit * 4 / 5;
-  if (wholeLines && text_[cut - 1] != U'\n') {
+namespace {
+
+// How much of the front the cut of KeepWithin takes from the text `front` followed by `back`
+// (0: none), read across the two without joining them.
+std::size_t CutOf(std::u32string_view front, std::u32string_view back, std::size_t limit, bool wholeLines) {
+  const std::size_t size = front.size() + back.size();
+  if (limit == 0 || size <= limit) return 0;
+  std::size_t cut = size - limit * 4 / 5;
+  const auto at = [&](std::size_t pos) { return pos < front.size() ? front[pos] : back[pos - front.size()]; };
+  if (wholeLines && at(cut - 1) != U'\n') {
     // Only up to the end of the text that would remain: a line longer than that is cut inside.
-    const std::size_t lineEnd = text_.find(U'\n', cut);
-    if (lineEnd != std::u32string::npos && lineEnd + 1 < text_.size()) cut = lineEnd + 1;
+    std::size_t lineEnd = std::u32string_view::npos;
+    if (cut < front.size()) lineEnd = front.find(U'\n', cut);
+    if (lineEnd == std::u32string_view::npos) {
+      const std::size_t inBack = back.find(U'\n', cut < front.size() ? 0 : cut - front.size());
+      if (inBack != std::u32string_view::npos) lineEnd = front.size() + inBack;
+    }
+    if (lineEnd != std::u32string_view::npos && lineEnd + 1 < size) cut = lineEnd + 1;
   }
-  DeleteFront(cut);
+  return cut;
+}
+
+}  // namespace
+
+void RichText::KeepWithin(std::size_t limit, bool wholeLines) {
+  const std::size_t cut = CutOf(text_, {}, limit, wholeLines);
+  if (cut > 0) DeleteFront(cut);
+}
+
+void RichText::AppendWithin(std::u32string_view text, const std::vector<Run>& runs, std::size_t limit, bool wholeLines) {
+  const std::size_t cut = CutOf(text_, text, limit, wholeLines);
+  // The part of `text` the cut spares, from `from` on, run by run.
+  const auto appendFrom = [&](std::size_t from) {
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      const std::size_t end = r + 1 < runs.size() ? runs[r + 1].start : text.size();
+      const std::size_t start = std::max(runs[r].start, from);
+      if (start < end) Append(text.substr(start, end - start), runs[r].style);
+    }
+  };
+  if (cut <= text_.size()) {
+    // The cut falls in what the window held: written as Append then KeepWithin would.
+    appendFrom(0);
+    if (cut > 0) DeleteFront(cut);
+    return;
+  }
+  const std::size_t from = cut - text_.size();
+  DeleteFront(text_.size());
+  appendFrom(from);
 }
 
 void RichText::Clear() {

@@ -44,6 +44,11 @@ class RichTextObserver {
 // counts, CR and LF included.
 class RichText {
  public:
+  struct Run {
+    std::size_t start;  // position of the run's first character
+    TextStyle style;
+  };
+
   std::size_t Length() const { return text_.size(); }
   const std::u32string& Text() const { return text_; }
   TextStyle StyleAt(std::size_t pos) const;
@@ -58,6 +63,10 @@ class RichText {
   // `wholeLines` the cut goes on to the end of the line it falls in, so the window starts with
   // a whole line (unless that line alone is longer than what would remain).
   void KeepWithin(std::size_t limit, bool wholeLines = false);
+  // Append of `text` in the styles of `runs` (starts within `text`, the first at 0), then
+  // KeepWithin: the same characters and styles, but what that cut would take of `text` is
+  // never appended. A flood far longer than the limit costs only what stays.
+  void AppendWithin(std::u32string_view text, const std::vector<Run>& runs, std::size_t limit, bool wholeLines);
   void Clear();
   void SetWholeStyle(TextStyle style);
 
@@ -65,10 +74,6 @@ class RichText {
   void RemoveObserver(RichTextObserver* observer);
 
  private:
-  struct Run {
-    std::size_t start;  // position of the run's first character
-    TextStyle style;
-  };
   std::u32string text_;
   std::vector<Run> runs_;
   std::vector<RichTextObserver*> observers_;

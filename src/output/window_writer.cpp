@@ -41,7 +41,11 @@ std::size_t NextOf(std::string_view text, char c, std::size_t from, std::size_t&
 
 WindowWriter::WindowWriter(OutputWindows& windows, DebugTrace& trace, const bool& graphicsMode, SendFn send)
     : windows_(windows), trace_(trace), graphicsMode_(graphicsMode), send_(std::move(send)),
-      traceFn_([this](std::string_view message) { trace_(message); }) {}
+      traceFn_([this](std::string_view message) {
+        // A trace line comes after the text before it, wherever both are shown.
+        if (trace_.enabled()) FlushHeld(false);
+        trace_(message);
+      }) {}
 
 void WindowWriter::ResetStates() {
   for (auto& state : windows_.state) state = WindowState{};
@@ -109,8 +113,24 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
 
   const std::string_view all = text;
   std::string_view rest = all;
+  // Held runs point into `text`: on a failure what came before stays, nothing dangles.
+  struct HeldGuard {
+    WindowWriter& writer;
+    ~HeldGuard() {
+      if (writer.heldRuns_.empty()) return;
+      try {
+        writer.FlushHeld(false);
+      } catch (...) {
+        writer.heldRuns_.clear();
+      }
+    }
+  } guard{*this};
   SubnegotiationCutter& subnegotiation = source == Source::kServer ? state.serverSb : state.pendingSb;
   const auto apply = [&](const TelnetResult& command, std::string_view bytes) {
+    // What a command sets off (an answer echoed, the echo observer, an option's sink) sees
+    // the window with everything before the command in it. Most commands (GA, NOP, a refused
+    // option) set off nothing and leave the text held.
+    if (command.effect != TelnetEffect::kNone) FlushHeld(false);
     if (command.effect == TelnetEffect::kInkOn) {
       state.ink = true;
       SetServerEchoes(state, false);
@@ -168,9 +188,33 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   // The program's own text (an echo, ECHO, INJECT) never hides what it writes next: an
   // over-long subnegotiation in it ends with the write.
   if (source == Source::kProgram && subnegotiation.dropping()) subnegotiation.Reset();
+  heldWindow_ = w;
+  FlushHeld(true);
+}
+
+void WindowWriter::FlushHeld(bool trim) {
+  const auto i = static_cast<std::size_t>(heldWindow_);
+  RichText& window = windows_.text[i];
+  if (!trim) {
+    for (const HeldRun& run : heldRuns_) {
+      Decode(run.bytes, run.lineDrawing);
+      window.Append(scratch_, run.style);
+    }
+    heldRuns_.clear();
+    return;
+  }
+  scratch_.clear();
+  decodedRuns_.clear();
+  for (const HeldRun& run : heldRuns_) {
+    const std::size_t start = scratch_.size();
+    DecodeAppend(run.bytes, run.lineDrawing, scratch_);
+    if (scratch_.size() == start) continue;
+    if (!decodedRuns_.empty() && decodedRuns_.back().style == run.style) continue;
+    decodedRuns_.push_back({start, run.style});
+  }
+  heldRuns_.clear();
   // Above the classic limit a window is the player's scrollback, and loses whole lines only.
-  const auto i = static_cast<std::size_t>(w);
-  windows_.text[i].KeepWithin(windows_.limit[i], windows_.limit[i] > kWindowLimits[i]);
+  window.AppendWithin(scratch_, decodedRuns_, windows_.limit[i], windows_.limit[i] > kWindowLimits[i]);
 }
 
 // The options a site may turn on, each answered once while it stays in effect. GMCP's offer
@@ -225,21 +269,26 @@ TextStyle WindowWriter::StyleOf(const WindowState& state) const {
 void WindowWriter::Insert(int w, std::string_view run) {
   const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   if (run.empty() || !state.ink) return;
-  Decode(run, graphicsMode_);
-  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
+  heldWindow_ = w;
+  heldRuns_.push_back({run, StyleOf(state), graphicsMode_});
 }
 
 void WindowWriter::Decode(std::string_view run, bool lineDrawing) {
+  scratch_.clear();
+  DecodeAppend(run, lineDrawing, scratch_);
+}
+
+void WindowWriter::DecodeAppend(std::string_view run, bool lineDrawing, std::u32string& out) const {
   if (utf8_) {
-    scratch_.clear();
-    AppendDecodedUtf8(run, scratch_);
+    AppendDecodedUtf8(run, out);
     return;
   }
   // Line-drawing bytes are replaced as each run goes in; a replaced character never matches
   // again, so this gives what one pass over the whole write would.
   const auto& shown = lineDrawing ? kShown.graphics : kShown.plain;
-  scratch_.resize(run.size());
-  for (std::size_t i = 0; i < run.size(); ++i) scratch_[i] = shown[static_cast<unsigned char>(run[i])];
+  const std::size_t start = out.size();
+  out.resize(start + run.size());
+  for (std::size_t i = 0; i < run.size(); ++i) out[start + i] = shown[static_cast<unsigned char>(run[i])];
 }
 
 std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
@@ -248,13 +297,14 @@ std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
     case EscapeKind::kCsi: {
       WindowState& state = windows_.state[static_cast<std::size_t>(w)];
       if (HandleCsi(rest.substr(0, frame.length), state, traceFn_, colourMode_) == CsiEffect::kClearWindow) {
+        FlushHeld(false);  // the view is told of the text, then of the clear, as it came
         windows_.text[static_cast<std::size_t>(w)].Clear();
         state.startPos = 0;
       }
       return frame.length;
     }
     case EscapeKind::kUnsupported:
-      trace_("ANSI not supported " + std::string(rest.substr(0, frame.length)));
+      traceFn_("ANSI not supported " + std::string(rest.substr(0, frame.length)));
       return frame.length;
     case EscapeKind::kIncomplete:
       return std::string_view::npos;  // framing never waits for more than kMaxEscapeLength bytes

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "output/debug_trace.h"
 #include "net/option_agreement.h"
@@ -90,11 +91,17 @@ class WindowWriter {
   enum class Source { kServer, kProgram, kReplay };
   void Write(std::string_view input, int w, std::string& held, Source source);
   void Negotiate(const TelnetResult& command, std::string_view bytes);
+  // Text for window w, held back until the held text is flushed.
   void Insert(int w, std::string_view run);
+  // Writes the held text into its window: with `trim`, as the end of a write does, cut to the
+  // window's limit without converting or appending what that cut would take.
+  void FlushHeld(bool trim);
   TextStyle StyleOf(const WindowState& state) const;
   void SetServerEchoes(WindowState& state, bool on);
   // `run` as the characters window text shows it as, into scratch_.
   void Decode(std::string_view run, bool lineDrawing);
+  // `run` decoded as Decode does, after what `out` holds.
+  void DecodeAppend(std::string_view run, bool lineDrawing, std::u32string& out) const;
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
   // window's next write.
   std::size_t HandleEscape(int w, std::string_view rest);
@@ -114,6 +121,18 @@ class WindowWriter {
   std::optional<Rgb> colourOverride_;  // set while an echo is written
   TraceFn traceFn_;
   std::u32string scratch_;
+  // The text of the write under way that is not yet in its window: bytes of that write (still
+  // in its own buffer), each run in the style and line drawing it had when it came. Flushed
+  // before anything that may look at a window or act: a trace line, an answer, a change of
+  // the echo state, the end of the write. Empty whenever a write begins.
+  struct HeldRun {
+    std::string_view bytes;
+    TextStyle style;
+    bool lineDrawing;
+  };
+  std::vector<HeldRun> heldRuns_;
+  int heldWindow_ = kMainWindow;
+  std::vector<RichText::Run> decodedRuns_;
 };
 
 }  // namespace bw

@@ -96,5 +96,50 @@ TEST(RichText, KeepWithinCutsAtALineStartWhenAsked) {
   }
 }
 
+// AppendWithin leaves what Append then KeepWithin leave, wherever the cut falls: in the old
+// text, in the new, at a line end on either side or past the last one; and the view is told
+// only of characters that stay.
+TEST(RichText, AppendWithinLeavesWhatAppendThenCutLeaves) {
+  struct Case {
+    const char* name;
+    std::u32string old, added;
+    std::size_t limit;
+    bool wholeLines;
+  };
+  const Case cases[] = {
+      {"within the limit", U"ab\r\n", U"cd", 10, false},
+      {"cut in the old text", U"0123456789", U"ab", 10, false},
+      {"cut in the new text", U"0123", U"abcdefghijklmnop", 10, false},
+      {"new text alone over the limit", U"", U"abcdefghijklmnop", 10, false},
+      {"line end in the old text", U"0123\r\n4567", U"ab", 10, true},
+      {"line end in the new text", U"0123", U"ab\ncdefgh\nijklmn", 10, true},
+      {"line end in the new after a cut in the old", U"0123456789", U"ab\ncd", 10, true},
+      {"no line end after the cut", U"01\n23", U"abcdefghijklmnop", 10, true},
+      {"last line end at the very end", U"0123", U"abcdefghijklm\n", 10, true},
+      {"cut on a line end", U"0123", U"abcdef\nghijklmnop", 10, true},
+      {"no limit", U"0123", U"abcdefghijklmnop", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RichText expected, actual;
+    for (RichText* text : {&expected, &actual}) text->Append(c.old, kRed);
+    const std::size_t half = c.added.size() / 2;
+    expected.Append(std::u32string_view(c.added).substr(0, half), kRed);
+    expected.Append(std::u32string_view(c.added).substr(half), kBoldBlue);
+    expected.KeepWithin(c.limit, c.wholeLines);
+    Recorder recorder;
+    actual.AddObserver(&recorder);
+    actual.AppendWithin(c.added, {{0, kRed}, {half, kBoldBlue}}, c.limit, c.wholeLines);
+    EXPECT_EQ(EncodeCp1252(actual.Text()), EncodeCp1252(expected.Text()));
+    ASSERT_EQ(actual.RunCount(), expected.RunCount());
+    for (std::size_t i = 0; i < actual.Length(); ++i) EXPECT_EQ(actual.StyleAt(i), expected.StyleAt(i)) << i;
+    std::size_t appended = 0;
+    for (const std::string& event : recorder.events) {
+      if (event.starts_with("append ")) appended += event.size() - 7;
+    }
+    EXPECT_LE(appended, actual.Length());
+  }
+}
+
 }  // namespace
 }  // namespace bw

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "output/window_listing.h"
@@ -334,6 +335,82 @@ TEST_F(WindowWriterTest, LocalLinesKeepTheMainWindowUnderItsLimit) {
   const std::string shown = testing::Shown(windows.text[kMainWindow]);
   EXPECT_EQ(shown.size(), 2800u);
   EXPECT_TRUE(shown.ends_with("x\r\nover the limit\r\n"));
+}
+
+// A flood written in random pieces shows, after every piece, what the writer shows when it
+// appends each run as it comes and cuts the window at the end of each write. That reference
+// is built here from a witness window that is never cut: each piece adds to it exactly the
+// characters the write appended, which the reference then appends and cuts.
+std::string RandomFlood(std::mt19937& random, std::size_t size) {
+  static const char* const kPieces[] = {
+      "the quick brown fox ", "jumps over the lazy dog", "\r\n", "\n", "\r\n\r\n",
+      "\x1b[1;31m", "\x1b[0m", "\x1b[32m", "\x1b[4m", "\x1b[7m", "\x1b[38;5;123m", "\x1b[48;2;10;20;30m",
+      "\x1b[93m", "\x1b[s", "\x1b[?25h", "\x1b[K", "\xff\xf9",
+      "\xb3\xc4\xda box \xbf", "caf\xc3\xa9 \xe2\x94\x80 \xf0\x9f\x98\x80 ", "\xe9t\xe9 ", "\x1b[38;5;9",
+  };
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> rare(0, 999);
+  std::string flood;
+  while (flood.size() < size) {
+    // Now and then the server echoes (a password prompt) and stops: a state change mid-write.
+    if (rare(random) == 0) flood += "\xff\xfb\x01secret\xff\xfc\x01";
+    flood += kPieces[pick(random)];
+  }
+  return flood;
+}
+
+struct FloodMode {
+  const char* name;
+  bool fullColour;
+  bool debug;
+  bool utf8;
+  std::size_t limit;  // above the classic 3500 the window keeps whole lines
+};
+
+TEST(WindowWriterFlood, RandomPiecesShowWhatAppendThenCutShows) {
+  const FloodMode modes[] = {
+      {"classic", false, false, false, 3500},         {"classic debug", false, true, false, 3500},
+      {"full colour", true, false, false, 3500},      {"full colour debug", true, true, false, 3500},
+      {"utf-8 full colour", true, true, true, 3500},  {"whole lines", false, false, false, 6000},
+      {"whole lines full colour utf-8", true, true, true, 6000},
+  };
+  for (const FloodMode& mode : modes) {
+    SCOPED_TRACE(mode.name);
+    std::mt19937 random(7);
+    const std::string flood = RandomFlood(random, 400000);
+    OutputWindows windows, witnessWindows;
+    windows.limit[kMainWindow] = mode.limit;
+    witnessWindows.limit[kMainWindow] = 0;
+    DebugTrace trace{windows.text[kDebugWindow]}, witnessTrace{witnessWindows.text[kDebugWindow]};
+    trace.SetEnabled(mode.debug);
+    witnessTrace.SetEnabled(mode.debug);
+    const bool graphics = true;
+    WindowWriter writer{windows, trace, graphics, [](const std::string&) {}};
+    WindowWriter witness{witnessWindows, witnessTrace, graphics, [](const std::string&) {}};
+    for (WindowWriter* w : {&writer, &witness}) {
+      w->SetFullColour(mode.fullColour);
+      w->SetUtf8(mode.utf8);
+    }
+    RichText reference;
+    std::uniform_int_distribution<std::size_t> size(1, 9000);
+    const RichText& shown = windows.text[kMainWindow];
+    const RichText& whole = witnessWindows.text[kMainWindow];
+    for (std::size_t pos = 0, piece = 0; pos < flood.size(); ++piece) {
+      const std::string_view part = std::string_view(flood).substr(pos, size(random));
+      pos += part.size();
+      const std::size_t before = whole.Length();
+      writer.WriteReceived(part);
+      witness.WriteReceived(part);
+      for (std::size_t i = before; i < whole.Length(); ++i) {
+        reference.Append(std::u32string_view(whole.Text()).substr(i, 1), whole.StyleAt(i));
+      }
+      reference.KeepWithin(mode.limit, mode.limit > kWindowLimits[kMainWindow]);
+      ASSERT_EQ(shown.Text(), reference.Text()) << "piece " << piece;
+      ASSERT_EQ(Listing(shown), Listing(reference)) << "piece " << piece;
+      ASSERT_EQ(shown.RunCount(), reference.RunCount()) << "piece " << piece;
+      ASSERT_EQ(Listing(windows.text[kDebugWindow]), Listing(witnessWindows.text[kDebugWindow])) << "piece " << piece;
+    }
+  }
 }
 
 }  // namespace
