@@ -15,9 +15,9 @@
 
 namespace {
 
-void Check(bool holds, const char* what, std::string_view site = {}) {
+void Check(bool holds, const char* what, const std::string& site = "") {
   if (holds) return;
-  std::fprintf(stderr, "site options round trip: %s [%.*s]\n", what, static_cast<int>(site.size()), site.data());
+  std::fprintf(stderr, "site options round trip: %s [%s]\n", what, site.c_str());
   std::abort();
 }
 
