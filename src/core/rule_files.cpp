@@ -1,8 +1,12 @@
 #include "core/rule_files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 #include "core/file_lookup.h"
@@ -41,6 +45,19 @@ std::optional<std::string> RefusedRuleFileName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> UnloadableRuleFileName(std::string_view name, std::string_view extension) {
+  const std::string quoted = "\"" + std::string(name) + "\"";
+  const std::string ext = "\"" + std::string(extension) + "\"";
+  if (name.size() < extension.size() ||
+      UpperCase(name.substr(name.size() - extension.size())) != UpperCase(extension)) {
+    return "The name " + quoted + " does not end in " + ext + ", so the file would never be listed or loaded.";
+  }
+  if (name.size() == extension.size()) {
+    return "The name " + quoted + " has nothing before " + ext + ", so the file would never be listed or loaded.";
+  }
+  return std::nullopt;
+}
+
 std::filesystem::path RuleFilePath(const std::filesystem::path& dir, std::string_view name) {
   if (auto found = FindNoCase(dir, name)) return *found;
   return dir / std::string(name);
@@ -65,38 +82,62 @@ std::optional<std::vector<std::string>> ReadRuleFileLines(const std::filesystem:
   return lines;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, const TraceFn& trace) {
+namespace {
+
+std::string ErrnoText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+// A name of a few bytes beside the file, hidden, and unlikely to meet another save's.
+std::filesystem::path FreshNameBeside(const std::filesystem::path& file) {
+  char name[32];
+  std::snprintf(name, sizeof name, ".bw-%08x.tmp", static_cast<unsigned>(std::random_device{}()));
+  return file.parent_path() / name;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, const TraceFn& trace,
+                         std::string* why) {
+  const auto fail = [&](const std::string& reason, const std::string& message) {
+    if (why != nullptr) *why = reason;
+    trace(message);
+    return false;
+  };
   std::error_code ec;
   const auto dir = file.parent_path();
   if (!dir.empty() && !std::filesystem::is_directory(dir, ec)) {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-      trace("Folder " + dir.string() + " cannot be created (" + ec.message() + "); " + file.string() + " not saved");
-      return false;
+      return fail("the folder " + dir.string() + " cannot be created (" + ec.message() + ")",
+                  "Folder " + dir.string() + " cannot be created (" + ec.message() + "); " + file.string() + " not saved");
     }
     trace("Folder " + dir.string() + " created");
   }
-  std::filesystem::path fresh = file;
-  fresh += ".new";
-  {
-    std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      trace("File " + fresh.string() + " cannot be created; " + file.string() + " is unchanged");
-      return false;
-    }
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (out.fail()) {
-      trace("File " + fresh.string() + " cannot be written; " + file.string() + " is unchanged");
-      std::filesystem::remove(fresh, ec);
-      return false;
-    }
+  std::filesystem::path fresh;
+  std::FILE* out = nullptr;
+  for (int attempt = 0; out == nullptr && attempt < 8; ++attempt) {
+    fresh = FreshNameBeside(file);
+    errno = 0;
+    out = std::fopen(fresh.c_str(), "wbx");  // never one that is there already
+    if (out == nullptr && errno != EEXIST) break;
+  }
+  if (out == nullptr) {
+    const std::string reason = ErrnoText(errno);
+    return fail(reason, "File " + fresh.string() + " cannot be created (" + reason + "); " + file.string() + " is unchanged");
+  }
+  errno = 0;
+  const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+  int error = written ? 0 : errno;
+  if (std::fclose(out) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  if (!written || error != 0) {
+    std::filesystem::remove(fresh, ec);
+    const std::string reason = ErrnoText(error);
+    return fail(reason, "File " + fresh.string() + " cannot be written (" + reason + "); " + file.string() + " is unchanged");
   }
   std::filesystem::rename(fresh, file, ec);
   if (ec) {
-    trace("File " + file.string() + " cannot be replaced: " + ec.message());
+    const std::string reason = ec.message();
     std::filesystem::remove(fresh, ec);
-    return false;
+    return fail(reason, "File " + file.string() + " cannot be replaced: " + reason);
   }
   return true;
 }

@@ -11,11 +11,15 @@
 
 namespace bw {
 
-// What the trigger and macro editors need from the user: a Yes/No question and a box that
-// says why something was refused.
+enum class UnsavedChoice { kSave, kDiscard, kCancel };
+
+// What the trigger and macro editors need from the user: a Yes/No question whose default is
+// No (it guards a deletion or a replacement), a box that says why something was refused, and
+// the question put before edits would be dropped (none given: the edits are dropped).
 struct EditorPrompts {
   std::function<bool(const std::string& title, const std::string& text)> askYesNo;
   std::function<void(const std::string& title, const std::string& text)> showMessage;
+  std::function<UnsavedChoice(const std::string& title, const std::string& text)> askUnsaved;
 };
 
 // The names of the files of `dir` whose names end in `extension` (any letter case), sorted
@@ -26,6 +30,10 @@ std::vector<std::string> ListRuleFiles(const std::filesystem::path& dir, std::st
 // a path separator, ".." or a NUL would let it reach another file of the program.
 std::optional<std::string> RefusedRuleFileName(std::string_view name);
 
+// Why a safe name would still never be listed or loaded from its folder: it must end in
+// `extension` (any letter case) after at least one character of its own.
+std::optional<std::string> UnloadableRuleFileName(std::string_view name, std::string_view extension);
+
 // The entry of `dir` named `name` without regard to letter case, or `dir / name` when there is
 // none: a file saved under another spelling replaces the one already there.
 std::filesystem::path RuleFilePath(const std::filesystem::path& dir, std::string_view name);
@@ -35,9 +43,11 @@ std::filesystem::path RuleFilePath(const std::filesystem::path& dir, std::string
 // starts no further line. Nothing when the file cannot be read.
 std::optional<std::vector<std::string>> ReadRuleFileLines(const std::filesystem::path& file);
 
-// Replaces `file` with `content`: written beside it, then renamed over it, so a crash leaves
-// the old file or the new one. A missing folder is created. False, with a trace line and the
-// old file untouched, when that fails.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, const TraceFn& trace);
+// Replaces `file` with `content`: written beside it under a short hidden name (so that a name
+// of the longest length the file system takes still saves), then renamed over it, so a crash
+// leaves the old file or the new one. A missing folder is created. False, with a trace line,
+// the reason in `why` when given and the old file untouched, when that fails.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view content, const TraceFn& trace,
+                         std::string* why = nullptr);
 
 }  // namespace bw

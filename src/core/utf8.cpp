@@ -103,4 +103,18 @@ std::string EncodeUtf8(std::u32string_view text) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (At(s, i) < 0x80) {
+      ++i;
+      continue;
+    }
+    const Lead lead = LeadOf(At(s, i));
+    if (lead.length == 0 || FittingBytes(s, i, lead) < lead.length) return false;
+    i += static_cast<std::size_t>(lead.length);
+  }
+  return true;
+}
+
 }  // namespace bw

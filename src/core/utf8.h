@@ -17,4 +17,8 @@ std::size_t Utf8IncompleteTail(std::string_view bytes);
 
 std::string EncodeUtf8(std::u32string_view text);
 
+// Whether every byte belongs to a well-formed character (no overlong form, surrogate, stray
+// continuation or cut-off character).
+bool IsValidUtf8(std::string_view bytes);
+
 }  // namespace bw

@@ -62,7 +62,7 @@ void HistoryViewer::LoadLogFile(int index) {
 }
 
 void HistoryViewer::Seek(std::string_view text) {
-  const NoCaseSearch search(text);
+  const NoCaseSearch search(text, utf8_);
   if (search.empty()) return;
   const std::string_view buffer = ports_.history.historyBuffer;
   const std::size_t from = std::min(pager_.lastPageEnd(), buffer.size());
@@ -83,7 +83,7 @@ void HistoryViewer::Seek(std::string_view text) {
 }
 
 void HistoryViewer::Filter(std::string_view text) {
-  const NoCaseSearch search(text);
+  const NoCaseSearch search(text, utf8_);
   if (search.empty()) return;
   const std::string_view buffer = ports_.history.historyBuffer;
   const std::size_t limit = kWindowLimits[kHistoryView] != 0 ? kWindowLimits[kHistoryView] : kFilterLimit;

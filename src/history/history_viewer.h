@@ -55,6 +55,9 @@ class HistoryViewer {
   void CancelLoading() { loader_.Cancel(); }
   bool loading() const { return loader_.busy(); }
 
+  // Whether the history's text is UTF-8 (a site that speaks it), for Seek and Filter.
+  void SetUtf8(bool on) { utf8_ = on; }
+
   // Seek and Enter in Tseek: the next line holding `text` after the page last shown.
   void Seek(std::string_view text);
   // Window 6 gets the lines holding `text`, the latest last.
@@ -85,6 +88,7 @@ class HistoryViewer {
   std::filesystem::path listedFolder_;
   std::string label_ = "Loading .....";
   bool historyViewShown_ = true;
+  bool utf8_ = false;
 };
 
 }  // namespace bw

@@ -12,7 +12,7 @@ namespace {
 struct FoldTable {
   std::array<unsigned char, 256> lower{};
   std::array<unsigned char, 256> upper{};
-  FoldTable() {
+  explicit FoldTable(bool asciiOnly) {
     for (int b = 0; b < 256; ++b) {
       lower[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
       upper[static_cast<std::size_t>(b)] = static_cast<unsigned char>(b);
@@ -22,6 +22,7 @@ struct FoldTable {
       upper[static_cast<std::size_t>(low)] = static_cast<unsigned char>(up);
     };
     for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+    if (asciiOnly) return;
     // Latin-1 letters of the charset; 0xD7 and 0xF7 are the multiplication and division signs.
     for (int c = 0xC0; c <= 0xDE; ++c) {
       if (c != 0xD7) pair(c, c + 32);
@@ -32,27 +33,30 @@ struct FoldTable {
     pair(0x9F, 0xFF);  // Y diaeresis
   }
 };
-const FoldTable kFold;
+const FoldTable kFold(false);
+const FoldTable kAsciiFold(true);
 
 }  // namespace
 
 unsigned char FoldCase(unsigned char byte) { return kFold.lower[byte]; }
 
-NoCaseSearch::NoCaseSearch(std::string_view needle) {
+NoCaseSearch::NoCaseSearch(std::string_view needle, bool utf8) {
+  const FoldTable& fold = utf8 ? kAsciiFold : kFold;
+  lower_ = &fold.lower;
   needle_.resize(needle.size());
-  for (std::size_t i = 0; i < needle.size(); ++i) needle_[i] = static_cast<char>(FoldCase(static_cast<unsigned char>(needle[i])));
+  for (std::size_t i = 0; i < needle.size(); ++i) needle_[i] = static_cast<char>(fold.lower[static_cast<unsigned char>(needle[i])]);
   if (needle_.empty()) return;
   const auto f = static_cast<unsigned char>(needle_.front());
   const auto l = static_cast<unsigned char>(needle_.back());
   first_[0] = f;
-  first_[1] = kFold.upper[f];
+  first_[1] = fold.upper[f];
   last_[0] = l;
-  last_[1] = kFold.upper[l];
+  last_[1] = fold.upper[l];
 }
 
 bool NoCaseSearch::MatchesAt(const unsigned char* at) const {
   for (std::size_t k = 0; k < needle_.size(); ++k) {
-    if (FoldCase(at[k]) != static_cast<unsigned char>(needle_[k])) return false;
+    if ((*lower_)[at[k]] != static_cast<unsigned char>(needle_[k])) return false;
   }
   return true;
 }

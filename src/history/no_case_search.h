@@ -15,7 +15,10 @@ unsigned char FoldCase(unsigned char byte);
 // over a long buffer runs near the speed of memory.
 class NoCaseSearch {
  public:
-  explicit NoCaseSearch(std::string_view needle);
+  // With `utf8` the text and the buffer are UTF-8, where only A to Z are folded: a byte of
+  // 128 or more is part of a character of several bytes, and folding it as a Windows-1252
+  // letter would make one character match another ("Ê" would find "Ú").
+  explicit NoCaseSearch(std::string_view needle, bool utf8 = false);
 
   bool empty() const { return needle_.empty(); }
   std::size_t size() const { return needle_.size(); }
@@ -26,6 +29,7 @@ class NoCaseSearch {
  private:
   bool MatchesAt(const unsigned char* at) const;
 
+  const std::array<unsigned char, 256>* lower_;
   std::string needle_;  // folded
   unsigned char first_[2]{};
   unsigned char last_[2]{};

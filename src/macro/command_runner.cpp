@@ -3,8 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
+#include "core/charset.h"
 #include "core/file_lookup.h"
+#include "core/utf8.h"
 #include "core/depth_guard.h"
 #include "core/text.h"
 
@@ -92,14 +95,22 @@ void CommandRunner::SendCommandLine(const CommandText& line) {
 }
 
 std::filesystem::path CommandRunner::ChooseMacroFile(const std::string& name) const {
-  const std::string fileName = name + ".macro";
+  std::vector<std::string> fileNames{name + ".macro"};
+  if (!utf8Text) {
+    std::string spelt = EncodeUtf8(DecodeCp1252(name)) + ".macro";
+    if (spelt != fileNames.front()) fileNames.insert(fileNames.begin(), std::move(spelt));
+  }
   if (!macroOverrideDir.empty() && IsPlainFileName(macroOverrideDir)) {
     if (auto dir = FindNoCase(macrosDir_, macroOverrideDir)) {
-      if (auto file = FindNoCase(*dir, fileName)) return *file;
+      for (const auto& fileName : fileNames) {
+        if (auto file = FindNoCase(*dir, fileName)) return *file;
+      }
     }
   }
-  if (auto file = FindNoCase(macrosDir_, fileName)) return *file;
-  return macrosDir_ / fileName;
+  for (const auto& fileName : fileNames) {
+    if (auto file = FindNoCase(macrosDir_, fileName)) return *file;
+  }
+  return macrosDir_ / fileNames.front();
 }
 
 std::string CommandRunner::ReadMacroBody(const std::filesystem::path& file) const {

@@ -55,6 +55,9 @@ class CommandRunner {
   // The character that starts a macro call: "@", or what the connected site chose (on MUSH
   // and MUX games "@" starts most of the game's own commands).
   char macroPrefix = '@';
+  // Whether typed text is UTF-8 (a site that speaks it). File names are UTF-8 on this system,
+  // so a name typed in Windows-1252 is looked for in its UTF-8 spelling first, then as typed.
+  bool utf8Text = false;
 
  private:
   std::filesystem::path ChooseMacroFile(const std::string& name) const;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/utf8.h"
+
 namespace bw {
 
 void DebugTrace::Trace(std::string_view message) {
@@ -15,7 +17,13 @@ void DebugTrace::Trace(std::string_view message) {
   // The trace treats its window as plain text: colours written there earlier do not survive a
   // trace line. Restyling is a no-op when the window is plain already, so tracing stays linear.
   window_.SetWholeStyle(kPlainStyle);
-  window_.AppendBytes(line, kPlainStyle);
+  if (utf8_) {
+    std::u32string text;
+    AppendDecodedUtf8(line, text);
+    window_.Append(text, kPlainStyle);
+  } else {
+    window_.AppendBytes(line, kPlainStyle);
+  }
   // Cut like the other windows, from the front and a fifth at a time, so that a session traced
   // under a flood keeps the window, and the cost of each line, bounded.
   window_.KeepWithin(limit_);

@@ -21,6 +21,8 @@ class DebugTrace {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on) { enabled_ = on; }
+  // Messages show as the site's text does: UTF-8 for a site that speaks it.
+  void SetUtf8(bool on) { utf8_ = on; }
 
   void operator()(std::string_view message) { Trace(message); }
   void Trace(std::string_view message);
@@ -29,6 +31,7 @@ class DebugTrace {
   RichText& window_;
   std::size_t limit_;
   bool enabled_ = false;
+  bool utf8_ = false;
 };
 
 }  // namespace bw

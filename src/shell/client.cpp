@@ -63,6 +63,10 @@ Client::Client(ClientPorts ports, ClientOptions options)
           [this] { return SiteLogFolder(options_.programDir, currentSite.shortName); },
           [this] { ports_.ui.ProcessPendingEvents(); }, [this](std::string_view m) { trace_(m); }}),
       wire_(options_.programDir, [this](std::string_view m) { trace_(m); }) {
+  // The editors open and save files in the encoding of the site chosen in the selector.
+  const auto siteUtf8 = [this] { return CurrentSiteOptions().encoding == SiteEncoding::kUtf8; };
+  triggerEditor_.SetSiteUtf8(siteUtf8);
+  macroEditor_.SetSiteUtf8(siteUtf8);
   // Negotiation answers go straight out: they are the protocol's, not the player's lines.
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
@@ -72,9 +76,12 @@ Client::Client(ClientPorts ports, ClientOptions options)
 Client::~Client() = default;
 
 EditorPrompts Client::UserPrompts() {
-  return {[this](const std::string& title, const std::string& text) { return ports_.ui.AskYesNo(title, text); },
-          [this](const std::string& title, const std::string& text) { ports_.ui.ShowMessageBox(title, text); }};
+  return {[this](const std::string& title, const std::string& text) { return ports_.ui.AskEditorQuestion(title, text); },
+          [this](const std::string& title, const std::string& text) { ports_.ui.ShowEditorMessage(title, text); },
+          [this](const std::string& title, const std::string& text) { return ports_.ui.AskUnsavedEdits(title, text); }};
 }
+
+bool Client::MayClose() { return triggerEditor_.MayDropEdits() && macroEditor_.MayDropEdits(); }
 
 void Client::Start() {
   std::string error;
@@ -164,10 +171,13 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
   const bool utf8 = site.encoding == SiteEncoding::kUtf8;
   writer_.SetUtf8(utf8);
   pipeline_.SetUtf8(utf8);
+  trace_.SetUtf8(utf8);
+  historyViewer_.SetUtf8(utf8);
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
   statements_.utf8Text = utf8;
+  commands_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
     pipeline_.SetGmcp({});

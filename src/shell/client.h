@@ -66,6 +66,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   // Start-up, then the two steps of shutdown: closing the window, releasing it.
   void Start();
+  // Asked before the window closes: false when the player keeps it open (unsaved edits).
+  bool MayClose();
   void Unload();
   void Terminate();
 

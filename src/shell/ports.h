@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/local_date.h"
+#include "core/rule_files.h"
 
 namespace bw {
 
@@ -21,6 +22,12 @@ class UserInterface {
   // A modal box with OK; events go on being handled while it is open.
   virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;
   virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  // The boxes of the trigger and macro editors. Their texts are UTF-8: file names and the
+  // characters of any script. The question has Yes and No, No the default, for it guards a
+  // deletion or a replacement.
+  virtual void ShowEditorMessage(const std::string& title, const std::string& text) = 0;
+  virtual bool AskEditorQuestion(const std::string& title, const std::string& text) = 0;
+  virtual UnsavedChoice AskUnsavedEdits(const std::string& title, const std::string& text) = 0;
   virtual void ProcessPendingEvents() = 0;
   // Ends the program at once, without the closing handlers.
   virtual void EndProgram() = 0;

@@ -41,12 +41,18 @@ class MacroEditorTest : public ::testing::Test {
   std::vector<std::string> messages;
   std::string traced;
   bool answer = true;
+  std::vector<std::string> unsavedAsked;
+  UnsavedChoice unsavedAnswer = UnsavedChoice::kDiscard;
   MacroEditor editor{macros(), overrideDir,
                      EditorPrompts{[this](const std::string& title, const std::string& text) {
                                      asked.push_back(title + ": " + text);
                                      return answer;
                                    },
-                                   [this](const std::string&, const std::string& text) { messages.push_back(text); }},
+                                   [this](const std::string&, const std::string& text) { messages.push_back(text); },
+                                   [this](const std::string&, const std::string& text) {
+                                     unsavedAsked.push_back(text);
+                                     return unsavedAnswer;
+                                   }},
                      [this](std::string_view m) { traced += std::string(m) + "\n"; }};
 };
 
@@ -121,7 +127,8 @@ TEST_F(MacroEditorTest, OverrideFolderIsListedSavedIntoAndCreatedWhenMissing) {
   Write(macros() / "main.macro", "x");
   editor.label = "punch.macro";
   ASSERT_TRUE(editor.Delete());
-  EXPECT_EQ(asked, std::vector<std::string>{"Deletion confirmation: Please confirm macro deletion"});
+  EXPECT_EQ(asked, std::vector<std::string>{"Deletion confirmation: Please confirm macro deletion\npunch.macro in " +
+                                             (macros() / "fight").string()});
   EXPECT_FALSE(std::filesystem::exists(macros() / "fight" / "punch.macro"));
   EXPECT_EQ(editor.listName(), "Main");
   EXPECT_EQ(editor.list(), std::vector<std::string>{"main.macro"});
@@ -177,6 +184,56 @@ TEST_F(MacroEditorTest, VanishedFileIsTracedAndChangesNothing) {
   EXPECT_TRUE(asked.empty());
   EXPECT_NE(traced.find("gone.macro does not exist: nothing deleted"), std::string::npos);
   EXPECT_EQ(editor.list(), std::vector<std::string>{"gone.macro"});
+}
+
+TEST_F(MacroEditorTest, NamesNoCallCouldRunAreRefused) {
+  for (const std::string name : {".macro", "heal", "heal.macro ", "heal me.macro", "?.macro", "he*l.macro"}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    editor.label = name;
+    editor.commands = "x";
+    EXPECT_FALSE(editor.Save());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(name), std::string::npos) << messages[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(macros()));
+  const std::string longest = std::string(255 - 6, 'm') + ".MACRO";
+  editor.label = longest;
+  ASSERT_TRUE(editor.Save()) << traced;
+  EXPECT_EQ(editor.list(), std::vector<std::string>{longest});  // listed at once
+}
+
+TEST_F(MacroEditorTest, SwitchingFolderWithUnsavedEditsAsksAndSaveAsksBeforeReplacingAnotherFile) {
+  overrideDir = "FIGHT";
+  Write(macros() / "FIGHT" / "kick.macro", "kick hard");
+  Write(macros() / "kick.macro", "kick soft");
+  editor.ListOverride();
+  ASSERT_TRUE(editor.Open(0));
+  editor.commands = "kick harder";
+  unsavedAnswer = UnsavedChoice::kCancel;
+  EXPECT_FALSE(editor.ListMain());
+  EXPECT_EQ(unsavedAsked.size(), 1u);
+  EXPECT_EQ(editor.listName(), "Override(FIGHT)");
+  EXPECT_EQ(editor.commands, "kick harder");
+
+  // Given up, the boxes go back to the file as opened; the main folder is shown.
+  unsavedAnswer = UnsavedChoice::kDiscard;
+  EXPECT_TRUE(editor.ListMain());
+  EXPECT_EQ(editor.commands, "kick hard");
+  EXPECT_FALSE(editor.HasUnsavedEdits());
+  EXPECT_TRUE(editor.ListMain());  // the same folder again: no question
+  EXPECT_EQ(unsavedAsked.size(), 2u);
+
+  // The main folder's kick.macro is not the file that was opened.
+  answer = false;
+  EXPECT_FALSE(editor.Save());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("is not the one that was opened"), std::string::npos);
+  EXPECT_EQ(ReadFile(macros() / "kick.macro"), "kick soft");
+  answer = true;
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(ReadFile(macros() / "kick.macro"), "kick hard\r\n");
+  EXPECT_EQ(ReadFile(macros() / "FIGHT" / "kick.macro"), "kick hard");
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ class FakeUi : public UserInterface {
     questions.push_back(text);
     return answer;
   }
+  void ShowEditorMessage(const std::string& title, const std::string& text) override { ShowMessageBox(title, text); }
+  bool AskEditorQuestion(const std::string& title, const std::string& text) override { return AskYesNo(title, text); }
+  UnsavedChoice AskUnsavedEdits(const std::string&, const std::string& text) override {
+    unsavedQuestions.push_back(text);
+    return unsavedAnswer;
+  }
   void ProcessPendingEvents() override {}
   void EndProgram() override { ended = true; }
 
@@ -62,10 +68,12 @@ class FakeUi : public UserInterface {
   int focusCount = 0;
   bool visible = true;
   bool answer = true;
+  UnsavedChoice unsavedAnswer = UnsavedChoice::kDiscard;
   bool ended = false;
   std::vector<std::string> notices;
   std::vector<std::string> boxes;
   std::vector<std::string> questions;
+  std::vector<std::string> unsavedQuestions;
 };
 
 class FakeClock : public Clock {

@@ -21,7 +21,9 @@ class EditorPagesTest : public QObject, public FormFixture {
     auto* line = form().findChild<QLineEdit*>(name);
     if (line != nullptr) {
       line->selectAll();
-      QTest::keyClicks(line, text);
+      // Typed key by key where the test's keyboard has the keys; else as an input method would.
+      if (text.toLatin1() == text.toUtf8()) QTest::keyClicks(line, text);
+      else line->insert(text);
       return;
     }
     // As pasted: the box's own change signal carries it, as it does for typing.
@@ -50,6 +52,7 @@ class EditorPagesTest : public QObject, public FormFixture {
       auto* box = qobject_cast<QMessageBox*>(modal);
       if (box == nullptr) return;
       asked_ = box->windowTitle() + ": " + box->text();
+      defaultIsNo_ = box->defaultButton() == box->button(QMessageBox::No);
       box->button(button)->click();
     });
   }
@@ -58,6 +61,7 @@ class EditorPagesTest : public QObject, public FormFixture {
   }
 
   QString asked_;
+  bool defaultIsNo_ = false;
 
  private slots:
   void init() { Open(); }
@@ -99,7 +103,7 @@ class EditorPagesTest : public QObject, public FormFixture {
     Type("txtTRGBody", "pattern1=YOU ARE HUNGRY\naction=#ECHO 2 eat");
     Click("btnTRGSave");
     QCOMPARE(FileText("triggers/hunger.trigger"), std::string("pattern1=YOU ARE HUNGRY\r\naction=#ECHO 2 eat\r\n"));
-    QCOMPARE(Find<QListWidget>("TList")->count(), 0);  // not refreshed by a save
+    QCOMPARE(Find<QListWidget>("TList")->count(), 1);  // listed at once
     client().RunCommandLines("#INJECT You are hungry");  // statement lines are upper-cased
     QCOMPARE(client().window(kCustomWindow1).Text(), std::u32string(U"EAT\r\n"));
 
@@ -109,11 +113,13 @@ class EditorPagesTest : public QObject, public FormFixture {
     Click("btnTRGNew");
     DoubleClick(list, 0);
     QCOMPARE(Text("txtTRGLabel"), QString("hunger.trigger"));
-    QCOMPARE(Text("txtTRGBody"), QString("pattern1=YOU ARE HUNGRY\naction=#ECHO 2 eat\n"));
+    QCOMPARE(Text("txtTRGBody"), QString("pattern1=YOU ARE HUNGRY\naction=#ECHO 2 eat"));
 
     Answer(QMessageBox::No);
     Click("btnTRGDelete");
-    QCOMPARE(asked_, QString("Deletion confirmation: Please confirm trigger deletion"));
+    QCOMPARE(asked_, QString("Deletion confirmation: Please confirm trigger deletion\nhunger.trigger in ") +
+                         QString::fromStdString((home() / "triggers").string()));
+    QVERIFY(defaultIsNo_);
     QVERIFY(std::filesystem::exists(home() / "triggers/hunger.trigger"));
     QCOMPARE(Text("txtTRGLabel"), QString("hunger.trigger"));
     Answer(QMessageBox::Yes);
@@ -121,6 +127,64 @@ class EditorPagesTest : public QObject, public FormFixture {
     QVERIFY(!std::filesystem::exists(home() / "triggers/hunger.trigger"));
     QCOMPARE(list->count(), 0);
     QCOMPARE(Text("txtTRGLabel"), QString("?.trigger"));
+  }
+
+  void unsavedEditsAreAskedAboutAndTheListKeepsItsSelection() {
+    Write("triggers/a.trigger", "pattern1=a\r\naction=a\r\n");
+    Write("triggers/c.trigger", "pattern1=c\r\naction=c\r\n");
+    Click("brefresh2");
+    auto* list = Find<QListWidget>("TList");
+    DoubleClick(list, 0);
+    Type("txtTRGBody", "pattern1=a\naction=edited");
+    Answer(QMessageBox::Cancel);
+    DoubleClick(list, 1);
+    QCOMPARE(asked_, QString("Unsaved trigger: The trigger \"a.trigger\" has changes that are not saved.\nSave them?"));
+    QCOMPARE(Text("txtTRGLabel"), QString("a.trigger"));
+    QCOMPARE(Text("txtTRGBody"), QString("pattern1=a\naction=edited"));
+    // Closing the window asks the same; Cancel keeps it open with the edits.
+    Answer(QMessageBox::Cancel);
+    QVERIFY(!form().close());
+    QVERIFY(form().isVisible());
+    QCOMPARE(Text("txtTRGBody"), QString("pattern1=a\naction=edited"));
+
+    // Saved under a new name, the file is listed at once and "c.trigger" stays selected.
+    list->setCurrentRow(1);
+    Type("txtTRGLabel", "b.trigger");
+    Click("btnTRGSave");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->currentItem()->text(), QString("c.trigger"));
+    QCOMPARE(FileText("triggers/a.trigger"), std::string("pattern1=a\r\naction=a\r\n"));
+    QCOMPARE(FileText("triggers/b.trigger"), std::string("pattern1=a\r\naction=edited\r\n"));
+  }
+
+  void aCharacterTheFileCannotHoldIsRefusedByName() {
+    // The site is Windows-1252: the file name is UTF-8 as this system's are, the text is not.
+    Type("txtTRGLabel", QString::fromUtf8("\xD0\x96\xD0\xB0\xD0\xB6\xD0\xB4\xD0\xB0.trigger"));
+    Type("TxtTrgFlags", "");
+    Type("txtTRGBody", QString::fromUtf8("pattern1=\xD0\x96\naction=drink"));
+    Answer(QMessageBox::Ok);
+    Click("btnTRGSave");
+    QCOMPARE(asked_, QString::fromUtf8("Trigger not saved: The character \"\xD0\x96\" (U+0416) cannot be written in "
+                                       "Windows-1252, the encoding of this trigger file. Nothing was saved; the boxes "
+                                       "keep their text."));
+    QVERIFY(std::filesystem::is_empty(home() / "triggers"));
+    Type("txtTRGBody", QString::fromUtf8("pattern1=cr\xC3\xA8me\naction=drink"));
+    Click("btnTRGSave");
+    QCOMPARE(FileText("triggers/\xD0\x96\xD0\xB0\xD0\xB6\xD0\xB4\xD0\xB0.trigger"),
+             std::string("pattern1=cr\xE8me\r\naction=drink\r\n"));
+    QCOMPARE(Find<QListWidget>("TList")->item(0)->text(), QString::fromUtf8("\xD0\x96\xD0\xB0\xD0\xB6\xD0\xB4\xD0\xB0.trigger"));
+
+    // A name an older program wrote in Windows-1252 bytes still shows, opens and saves as itself.
+    Write("triggers/s\xFBr.trigger", "pattern1=a\r\naction=b\r\n");
+    Click("brefresh2");
+    auto* list = Find<QListWidget>("TList");
+    QCOMPARE(list->item(0)->text(), QString::fromUtf8("s\xC3\xBBr.trigger"));
+    DoubleClick(list, 0);
+    QCOMPARE(Text("txtTRGLabel"), QString::fromUtf8("s\xC3\xBBr.trigger"));
+    Type("txtTRGBody", "pattern1=a\naction=c");
+    Click("btnTRGSave");
+    QCOMPARE(FileText("triggers/s\xFBr.trigger"), std::string("pattern1=a\r\naction=c\r\n"));
+    QCOMPARE(list->count(), 2);
   }
 
   void globalOptionListsTheGlobalFolder() {

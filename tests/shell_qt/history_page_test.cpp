@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -119,6 +120,35 @@ class HistoryPageTest : public QObject {
     auto* view = Find<RichTextView>("HistView");
     view->Flush();
     QCOMPARE(view->toPlainText(), QString("line 40 dragon\n"));
+  }
+
+  // On a site of UTF-8 the history holds UTF-8, and so must the text that Seek and Filter look for.
+  void seekAndFilterLookForTheTextAsTheSiteSpeaksIt() {
+    form_.reset();
+    const std::filesystem::path home = (home_->path() + "/home").toStdString();
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    std::ofstream(home / "CONN.VOR", std::ios::binary)
+        << "SITE=Cafe\r\nSSNA=cafe\r\nSDNS=127.0.0.1\r\nSDNA=\r\nSDP_=" << server.serverPort()
+        << "\r\nSAP_=24\r\nSTRI=\r\nSDSC=\r\n\r\n\r\n#\r\n";
+    std::ofstream(home / "site-options.txt", std::ios::binary) << "[cafe]\r\nencoding=utf-8\r\n";
+    ClientOptions options;
+    options.programDir = home;
+    form_ = std::make_unique<MainForm>(options);
+    form_->show();
+    Find<QPushButton>("CMD_CONNECT")->click();
+    QVERIFY(form_->client().TypedTextIsUtf8());
+    form_->client().history().Append("a plain line\r\na cr\xC3\xA8me pie\r\nanother line\r\n");
+
+    auto* tseek = Find<QLineEdit>("Tseek");
+    tseek->setText(QString::fromUtf8("CR\xC3\xA8ME"));
+    Find<QPushButton>("BSeek")->click();
+    QVERIFY(Find<QLabel>("Label8")->text() != QString("Not found"));
+    QVERIFY(HistT().startsWith(QString::fromUtf8("a cr\xC3\xA8me pie\n")));
+    Find<QPushButton>("BFilter")->click();
+    auto* view = Find<RichTextView>("HistView");
+    view->Flush();
+    QCOMPARE(view->toPlainText(), QString::fromUtf8("a cr\xC3\xA8me pie\n"));
   }
 
   void refreshListsTheLogsAndADoubleClickLoadsOne() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "temp_dir.h"
 #include "trigger/trigger_loader.h"
 
@@ -44,6 +45,8 @@ class TriggerEditorTest : public ::testing::Test {
   std::vector<std::string> messages;
   std::string traced;
   bool answer = true;
+  std::vector<std::string> unsavedAsked;
+  UnsavedChoice unsavedAnswer = UnsavedChoice::kDiscard;
   TriggerList loaded;
   int reloads = 0;
   TriggerEditor editor{
@@ -52,7 +55,11 @@ class TriggerEditorTest : public ::testing::Test {
                       asked.push_back(title + ": " + text);
                       return answer;
                     },
-                    [this](const std::string&, const std::string& text) { messages.push_back(text); }},
+                    [this](const std::string&, const std::string& text) { messages.push_back(text); },
+                    [this](const std::string&, const std::string& text) {
+                      unsavedAsked.push_back(text);
+                      return unsavedAnswer;
+                    }},
       [this] {
         ++reloads;
         loaded.clear();
@@ -77,8 +84,9 @@ TEST_F(TriggerEditorTest, NewTemplateSavedUnderItsNameGivesTheExactFileAndTwoRec
     EXPECT_EQ(r.patternGroups[1].texts, std::vector<std::string>{"?"});
     EXPECT_EQ(r.action, "#nop");
   }
-  // The list shows the folder as of its last listing.
-  EXPECT_TRUE(editor.list().empty());
+  // The saved file is listed at once.
+  EXPECT_EQ(editor.list(), std::vector<std::string>{"hunger.trigger"});
+  EXPECT_FALSE(editor.HasUnsavedEdits());
 }
 
 TEST_F(TriggerEditorTest, GlobalListsAndSavesIntoTheGlobalFolder) {
@@ -102,52 +110,79 @@ TEST_F(TriggerEditorTest, GlobalListsAndSavesIntoTheGlobalFolder) {
   EXPECT_EQ(editor.list(), std::vector<std::string>{"normal.trigger"});
 }
 
-TEST_F(TriggerEditorTest, OpenSortsLinesIntoTheirBoxesAndDropsTheRest) {
-  Write("triggers", "t.trigger", "Flag1=3\r\nflag2=7\r\nPATTERN1=You are hungry\r\nAction=eat\r\nrem me\r\n\r\npattern1=x\rdo=it");
+TEST_F(TriggerEditorTest, OpenShowsTheHeadInFlagsAndEveryOtherLineInPlaceInTheBody) {
+  Write("triggers", "t.trigger", "Flag1=3\r\nflag2=7\r\nPATTERN1=You are hungry\r\nAction=eat\r\nrem me\r\n\r\nflag3=1\r\npattern1=x\rdo=it");
   editor.Refresh();
   editor.Open(Index("t.trigger"));
   EXPECT_EQ(editor.label, "t.trigger");
-  EXPECT_EQ(editor.flags, "Flag1=3\r\nflag2=7\r\n");
-  EXPECT_EQ(editor.body, "PATTERN1=You are hungry\r\nAction=eat\r\npattern1=x\r\n");
+  EXPECT_EQ(editor.flags, "Flag1=3\r\nflag2=7");
+  EXPECT_EQ(editor.body, "PATTERN1=You are hungry\r\nAction=eat\r\nrem me\r\n\r\nflag3=1\r\npattern1=x\r\ndo=it");
+  EXPECT_FALSE(editor.HasUnsavedEdits());
 
   editor.Open(-1);  // nothing selected: only the boxes are emptied
   EXPECT_EQ(editor.label + editor.flags + editor.body, "");
   EXPECT_EQ(editor.list().size(), 1u);
 }
 
-TEST_F(TriggerEditorTest, ReopeningATriggerAddsEmptyLinesThatTheLoaderReadsAsAnExtraPart) {
-  struct Case {
-    const char* file;
-    const char* saved;
-    std::size_t records;
-    const char* action;  // of the last record
-  } cases[] = {
-      // The flags box ends in a line break, to which the save adds another.
-      {"flag1=1\r\npattern1=a\r\naction=b\r\n", "flag1=1\r\n\r\npattern1=a\r\naction=b\r\n\r\n", 2, "b"},
-      // Without FLAG lines only a trailing empty line comes back, which the loader skips.
-      {"pattern1=a\r\naction=b", "pattern1=a\r\naction=b\r\n\r\n", 1, "b"},
-      // A line that is neither FLAG, PATTERN nor action-keyed is lost, and with it the action.
-      {"pattern1=a\r\nsay hi\r\n", "pattern1=a\r\n\r\n", 1, ""},
+// What the loader makes of a list of records, field by field.
+std::vector<std::string> Meaning(const TriggerList& list) {
+  std::vector<std::string> out;
+  for (const TriggerRecord& r : list) {
+    std::string m = std::to_string(r.partNumber) + " flags";
+    for (int g = 0; g <= r.flagGroupCount; ++g) {
+      m += " |";
+      for (auto f : r.flagGroups[static_cast<std::size_t>(g)].flags) m += " " + std::to_string(f);
+    }
+    m += " patterns";
+    for (int g = 0; g <= r.patternGroupCount; ++g) {
+      m += " |";
+      for (const auto& t : r.patternGroups[static_cast<std::size_t>(g)].texts) m += " [" + t + "]";
+    }
+    out.push_back(m + " action [" + r.action + "]");
+  }
+  return out;
+}
+
+TEST_F(TriggerEditorTest, OpeningAndSavingUnchangedKeepsEveryLineAndTheRecords) {
+  const char* files[] = {
+      "flag1=1\r\npattern1=a\r\naction=b\r\n",
+      "pattern1=a\r\naction=b",
+      // Lines written by hand between parts, and a FLAG line there, which the loader skips.
+      "flag1=1\r\nflag2=3\r\npattern1=a\r\naction=b\r\n# eat when hungry\r\n\r\nflag9=9\r\npattern1=c\r\npattern2= d \r\naction=e\r\nthe end",
+      // An action line without a PATTERN line before it, and an empty line after the head
+      // (what an earlier editor wrote): both are parts of their own, and stay so.
+      "flag1=1\r\n\r\npattern1=a\r\naction=b\r\n\r\n",
+      "note first\r\nflag1=1\r\npattern1=a\raction=b\r\n",
+      "flag1=1\r\n",
+      "flag1=1\npattern1=a\naction=b\n",  // written by a Linux editor
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    Write("triggers", "r.trigger", c.file);
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    Write("triggers", "r.trigger", file);
     editor.Refresh();
-    editor.Open(Index("r.trigger"));
+    loaded.clear();
+    LoadTriggerFolder(loaded, home() / "triggers", "/triggers", [](std::string_view) {});
+    const auto before = Meaning(loaded);
+    ASSERT_TRUE(editor.Open(Index("r.trigger")));
     ASSERT_TRUE(editor.Save());
-    EXPECT_EQ(ReadFile(home() / "triggers" / "r.trigger"), c.saved);
-    ASSERT_EQ(loaded.size(), c.records);
-    // The extra first part has no patterns and an empty action: it matches everything and runs nothing.
-    EXPECT_EQ(loaded[0].patternGroupCount, c.records == 2 ? 0 : 1);
-    EXPECT_EQ(loaded.back().action, c.action);
-    EXPECT_EQ(loaded.front().action, c.records == 2 ? std::string() : std::string(c.action));
+    EXPECT_EQ(Meaning(loaded), before);
+    // The same lines, with CR LF after each.
+    std::string expected = Replace(file, "\r\n", "\n");
+    expected = Replace(Replace(expected, "\r", "\n"), "\n", "\r\n");
+    if (expected.size() < 2 || expected.substr(expected.size() - 2) != "\r\n") expected += "\r\n";
+    EXPECT_EQ(ReadFile(home() / "triggers" / "r.trigger"), expected);
   }
 }
 
-TEST_F(TriggerEditorTest, SaveTrimsSpacesOnlyAndKeepsLineBreaksAtTheEnds) {
+TEST_F(TriggerEditorTest, SaveDropsBlankLinesEndingTheFlagsAndWritesTheBodyAsItIs) {
   editor.label = "s.trigger";
+  editor.flags = "  flag1=1\r\n\r\n  \r\n";  // the flags box left with line breaks at its end
+  editor.body = "pattern1= a \r\naction=b  \r\n";
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(ReadFile(home() / "triggers" / "s.trigger"), "flag1=1\r\npattern1= a \r\naction=b  \r\n\r\n");
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].patternGroupCount, 1);
   editor.flags = "  ";
-  editor.body = "  pattern1= a \r\naction=b  \r\n";
   ASSERT_TRUE(editor.Save());
   EXPECT_EQ(ReadFile(home() / "triggers" / "s.trigger"), "pattern1= a \r\naction=b  \r\n\r\n");
 }
@@ -160,7 +195,8 @@ TEST_F(TriggerEditorTest, NoToADeletionChangesNothingAndYesDeletesWithoutReloadi
   const std::string flags = editor.flags, body = editor.body;
   answer = false;
   EXPECT_FALSE(editor.Delete());
-  EXPECT_EQ(asked, std::vector<std::string>{"Deletion confirmation: Please confirm trigger deletion"});
+  EXPECT_EQ(asked, std::vector<std::string>{"Deletion confirmation: Please confirm trigger deletion\na.trigger in " +
+                                             (home() / "triggers").string()});
   EXPECT_TRUE(std::filesystem::exists(home() / "triggers" / "a.trigger"));
   EXPECT_EQ(editor.label, "a.trigger");
   EXPECT_EQ(editor.flags + editor.body, flags + body);
@@ -170,6 +206,7 @@ TEST_F(TriggerEditorTest, NoToADeletionChangesNothingAndYesDeletesWithoutReloadi
   EXPECT_TRUE(editor.Delete());
   EXPECT_FALSE(std::filesystem::exists(home() / "triggers" / "a.trigger"));
   EXPECT_EQ(editor.list(), std::vector<std::string>{"b.trigger"});
+  EXPECT_TRUE(unsavedAsked.empty());
   EXPECT_EQ(editor.label, "?.trigger");
   EXPECT_EQ(editor.flags, "flag1=1");
   EXPECT_EQ(reloads, 0);
@@ -230,15 +267,185 @@ TEST_F(TriggerEditorTest, SaveReplacesTheFileOfAnyLetterCaseAtomically) {
   editor.Refresh();
   EXPECT_EQ(editor.list(), std::vector<std::string>{"Hunger.trigger"});  // no second file, no leftover
 
-  // A file that cannot be replaced stays as it was, and nothing is reloaded.
-  std::filesystem::create_directory(home() / "triggers" / "busy.trigger.new");
-  std::ofstream(home() / "triggers" / "busy.trigger.new" / "x") << "x";
-  Write("triggers", "busy.trigger", "kept");
-  editor.label = "busy.trigger";
+}
+
+TEST_F(TriggerEditorTest, AFailedSaveSaysWhatAndWhyAndKeepsTheBoxes) {
+  // A folder where the file should be.
+  std::filesystem::create_directory(home() / "triggers" / "busy.trigger");
+  std::ofstream(home() / "triggers" / "busy.trigger" / "x") << "x";
+  struct Case {
+    std::string label;
+    const char* why;
+  } cases[] = {
+      {"busy.trigger", "busy.trigger in "},
+      {std::string(300, 'n') + ".trigger", "File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    messages.clear();
+    editor.label = c.label;
+    editor.flags = "flag1=2";
+    editor.body = "pattern1=x\r\naction=y";
+    EXPECT_FALSE(editor.Save());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("could not be written: "), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(c.why), std::string::npos) << messages[0];
+    EXPECT_EQ(editor.label, c.label);
+    EXPECT_EQ(editor.flags + editor.body, "flag1=2pattern1=x\r\naction=y");
+    EXPECT_TRUE(editor.HasUnsavedEdits());
+  }
+  EXPECT_EQ(reloads, 0);
+  // Nothing is left behind, and the folder holds only what was there.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(home() / "triggers")) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"busy.trigger"});
+}
+
+TEST_F(TriggerEditorTest, NamesThatWouldNeverLoadAreRefusedAndTheLongestLegalNameSaves) {
+  for (const std::string name : {".trigger", "hunger", "hunger.trigger ", "hunger.trig"}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    editor.label = name;
+    EXPECT_FALSE(editor.Save());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("would never be listed or loaded"), std::string::npos) << messages[0];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(home() / "triggers"));
+
+  const std::string longest = std::string(255 - 8, 'h') + ".trigger";
+  editor.label = longest;
+  editor.flags = "";
+  editor.body = "pattern1=x\r\naction=y";
+  ASSERT_TRUE(editor.Save()) << (messages.empty() ? traced : messages.back());
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].action, "y");
+  EXPECT_EQ(editor.list(), std::vector<std::string>{longest});
+}
+
+TEST_F(TriggerEditorTest, UnsavedEditsAreAskedAboutBeforeTheBoxesOrTheFolderChange) {
+  Write("triggers", "a.trigger", "pattern1=a\r\naction=a\r\n");
+  Write("triggers", "b.trigger", "pattern1=b\r\naction=b\r\n");
+  Write("gtriggers", "g.trigger", "pattern1=g\r\naction=g\r\n");
+  struct Step {
+    const char* name;
+    std::function<bool(TriggerEditor&)> run;
+  } steps[] = {
+      {"open another", [this](TriggerEditor& e) { return e.Open(Index("b.trigger")); }},
+      {"new", [](TriggerEditor& e) { return e.New(); }},
+      {"other folder", [](TriggerEditor& e) { return e.ChooseFolder(1); }},
+      {"closing", [](TriggerEditor& e) { return e.MayDropEdits(); }},
+  };
+  for (const Step& step : steps) {
+    for (UnsavedChoice choice : {UnsavedChoice::kCancel, UnsavedChoice::kDiscard, UnsavedChoice::kSave}) {
+      SCOPED_TRACE(std::string(step.name) + " " + std::to_string(static_cast<int>(choice)));
+      Write("triggers", "a.trigger", "pattern1=a\r\naction=a\r\n");
+      editor.option = 0;
+      editor.Refresh();
+      unsavedAnswer = UnsavedChoice::kDiscard;
+      ASSERT_TRUE(editor.Open(Index("a.trigger")));
+      // Unchanged boxes are given up without a question.
+      unsavedAsked.clear();
+      editor.body += "\r\n# edited";
+      unsavedAnswer = choice;
+      const bool went = step.run(editor);
+      EXPECT_EQ(unsavedAsked, std::vector<std::string>{"The trigger \"a.trigger\" has changes that are not saved.\nSave them?"});
+      EXPECT_EQ(went, choice != UnsavedChoice::kCancel);
+      if (choice == UnsavedChoice::kCancel) {
+        EXPECT_EQ(editor.body, "pattern1=a\r\naction=a\r\n# edited");
+        EXPECT_EQ(editor.option, 0);
+      }
+      // Saved into the folder it was opened from, whatever comes next.
+      EXPECT_EQ(ReadFile(home() / "triggers" / "a.trigger"), choice == UnsavedChoice::kSave
+                                                                 ? "pattern1=a\r\naction=a\r\n# edited\r\n"
+                                                                 : "pattern1=a\r\naction=a\r\n");
+      EXPECT_FALSE(std::filesystem::exists(home() / "gtriggers" / "a.trigger"));
+    }
+  }
+  // Choosing the folder already chosen only lists it again.
+  unsavedAsked.clear();
+  editor.option = 0;
+  editor.body = "changed";
+  EXPECT_TRUE(editor.ChooseFolder(0));
+  EXPECT_TRUE(unsavedAsked.empty());
+}
+
+TEST_F(TriggerEditorTest, SaveAsksBeforeReplacingAFileThatWasNotTheOneOpened) {
+  Write("triggers", "a.trigger", "pattern1=normal\r\naction=n\r\n");
+  Write("gtriggers", "a.trigger", "pattern1=global\r\naction=g\r\n");
+  editor.Refresh();
+  ASSERT_TRUE(editor.Open(Index("a.trigger")));
+  ASSERT_TRUE(editor.ChooseFolder(1));  // unchanged: no question
+  asked.clear();
+  answer = false;
   EXPECT_FALSE(editor.Save());
-  EXPECT_EQ(ReadFile(home() / "triggers" / "busy.trigger"), "kept");
-  EXPECT_EQ(reloads, 1);
-  EXPECT_NE(traced.find("busy.trigger.new cannot be created"), std::string::npos);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Replace confirmation: The trigger file a.trigger in " + (home() / "gtriggers").string() +
+                          " is not the one that was opened.\nReplace it?");
+  EXPECT_EQ(ReadFile(home() / "gtriggers" / "a.trigger"), "pattern1=global\r\naction=g\r\n");
+  answer = true;
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(ReadFile(home() / "gtriggers" / "a.trigger"), "pattern1=normal\r\naction=n\r\n");
+  // The file saved is now the one in the boxes: saving it again asks nothing.
+  asked.clear();
+  EXPECT_TRUE(editor.Save());
+  EXPECT_TRUE(asked.empty());
+  // A new trigger named like a file already there asks too.
+  editor.New();
+  editor.label = "A.TRIGGER";
+  answer = false;
+  EXPECT_FALSE(editor.Save());
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(TriggerEditorTest, EachFileIsSavedInTheEncodingItWasOpenedIn) {
+  bool siteUtf8 = true;
+  editor.SetSiteUtf8([&siteUtf8] { return siteUtf8; });
+  Write("triggers", "u.trigger", "pattern1=cr\xC3\xA8me\r\naction=eat\r\n");
+  Write("triggers", "w.trigger", "pattern1=cr\xE8me\r\naction=eat\r\n");
+  editor.Refresh();
+  struct Case {
+    bool siteUtf8;
+    const char* name;
+    const char* shown;  // the body's first line, as UTF-8
+    FileEncoding encoding;
+  } cases[] = {
+      {true, "u.trigger", "pattern1=cr\xC3\xA8me", FileEncoding::kUtf8},
+      {true, "w.trigger", "pattern1=cr\xC3\xA8me", FileEncoding::kWindows1252},
+      // A site of Windows-1252 reads every file so, as before.
+      {false, "u.trigger", "pattern1=cr\xC3\x83\xC2\xA8me", FileEncoding::kWindows1252},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    siteUtf8 = c.siteUtf8;
+    const std::string file = ReadFile(home() / "triggers" / c.name);
+    ASSERT_TRUE(editor.Open(Index(c.name)));
+    EXPECT_EQ(editor.body.substr(0, editor.body.find('\r')), c.shown);
+    EXPECT_EQ(editor.encoding(), c.encoding);
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(ReadFile(home() / "triggers" / c.name), file);
+  }
+
+  // A character the file's encoding lacks is refused by name; nothing is written.
+  siteUtf8 = true;
+  ASSERT_TRUE(editor.Open(Index("w.trigger")));
+  editor.body = "pattern1=\xD0\x96\xD0\xB0\r\naction=drink";
+  messages.clear();
+  EXPECT_FALSE(editor.Save());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "The character \"\xD0\x96\" (U+0416) cannot be written in Windows-1252, the encoding of this "
+                         "trigger file. Nothing was saved; the boxes keep their text.");
+  EXPECT_EQ(ReadFile(home() / "triggers" / "w.trigger"), "pattern1=cr\xE8me\r\naction=eat\r\n");
+
+  // A new file takes the site's encoding at the time it is saved; its name is UTF-8.
+  for (bool utf8 : {true, false}) {
+    siteUtf8 = utf8;
+    editor.New();
+    editor.label = utf8 ? "\xD0\x96\xD0\xB0.trigger" : "cr\xC3\xA8me.trigger";
+    editor.body = "pattern1=cr\xC3\xA8me\r\naction=eat";
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(ReadFile(home() / "triggers" / editor.label),
+              std::string("flag1=1\r\npattern1=cr") + (utf8 ? "\xC3\xA8" : "\xE8") + "me\r\naction=eat\r\n");
+  }
 }
 
 }  // namespace

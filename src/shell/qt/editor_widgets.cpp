@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "core/charset.h"
+#include "core/utf8.h"
 #include "core/text.h"
 #include "shell/qt/twips.h"
 
@@ -24,6 +25,21 @@ constexpr int kButtonHeight = 375;
 QString EditorText(const std::string& bytes) { return QString::fromStdU32String(DecodeCp1252(Replace(bytes, kCrLf, "\n"))); }
 
 std::string EditorBytes(const QString& text) { return Replace(EncodeCp1252(text.toStdU32String()), "\n", kCrLf); }
+
+QString Utf8BoxText(const std::string& utf8) {
+  const std::string text = Replace(utf8, kCrLf, "\n");
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string BoxUtf8(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return Replace(std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())), "\n", kCrLf);
+}
+
+QString FileNameText(const std::string& name) {
+  if (!IsValidUtf8(name)) return QString::fromStdU32String(DecodeCp1252(name));
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 QFont ToolsFont(const QStringList& families) {
   QFont font;
@@ -75,13 +91,13 @@ void FitCaption(QPushButton* button) {
   if (changed) button->setFont(font);
 }
 
-void SetIfChanged(QLineEdit* box, const std::string& bytes) {
-  const QString text = EditorText(bytes);
+void SetIfChanged(QLineEdit* box, const std::string& name) {
+  const QString text = FileNameText(name);
   if (box->text() != text) box->setText(text);  // setText raises no textEdited
 }
 
-void SetIfChanged(QPlainTextEdit* box, const std::string& bytes) {
-  const QString text = EditorText(bytes);
+void SetIfChanged(QPlainTextEdit* box, const std::string& utf8) {
+  const QString text = Utf8BoxText(utf8);
   const QSignalBlocker quiet(box);
   if (box->toPlainText() != text) box->setPlainText(text);
 }
@@ -93,12 +109,15 @@ int EditorList::SelectedRow() const {
 
 void EditorList::ShowNames(const std::vector<std::string>& names) {
   QStringList shown;
-  for (const auto& name : names) shown.append(QString::fromStdU32String(DecodeCp1252(name)));
+  for (const auto& name : names) shown.append(FileNameText(name));
   QStringList current;
   for (int i = 0; i < count(); ++i) current.append(item(i)->text());
   if (shown == current) return;
+  const int selected = SelectedRow();
+  const QString kept = selected >= 0 ? item(selected)->text() : QString();
   clear();
   addItems(shown);
+  if (const int row = kept.isEmpty() ? -1 : static_cast<int>(shown.indexOf(kept)); row >= 0) setCurrentRow(row);
 }
 
 void EditorList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -18,6 +18,12 @@ namespace bw {
 // CR LF. What the user types comes back the same way.
 QString EditorText(const std::string& bytes);
 std::string EditorBytes(const QString& text);
+// The trigger and macro editors hold UTF-8 text (each file keeps its own encoding on disk).
+QString Utf8BoxText(const std::string& utf8);
+std::string BoxUtf8(const QString& text);
+// A file name of this system: UTF-8, or read as Windows-1252 when its bytes are not UTF-8
+// (a name written by an older program), so that it still shows and opens.
+QString FileNameText(const std::string& name);
 
 // The tools tabs' boxes and lists: Courier New 8.25 point or the nearest fixed-pitch font.
 QFont ToolsFont(const QStringList& families = {"Courier New", "Liberation Mono", "DejaVu Sans Mono"});
@@ -31,10 +37,10 @@ QPushButton* AddButton(const char* caption, const char* name, int left, int top,
 // The design's button sizes are fixed: a caption wider than its button gets a smaller font.
 // Run once the button has its inherited font, when its page is first shown.
 void FitCaption(QPushButton* button);
-// Shows the editor's bytes unless the box already shows them; the box's own change signal
-// stays quiet, so the bytes never come back through the charset.
-void SetIfChanged(QLineEdit* box, const std::string& bytes);
-void SetIfChanged(QPlainTextEdit* box, const std::string& bytes);
+// Shows the editor's file name or UTF-8 text unless the box already shows it; the box's own
+// change signal stays quiet, so a name the page cannot show exactly is never written back.
+void SetIfChanged(QLineEdit* box, const std::string& name);
+void SetIfChanged(QPlainTextEdit* box, const std::string& utf8);
 
 // A file list whose double click (or Enter) opens the selected entry; with none selected the
 // open still runs and only empties the boxes.
@@ -44,6 +50,7 @@ class EditorList : public QListWidget {
   std::function<void(int selected)> onOpen;
 
   int SelectedRow() const;
+  // The file names of a folder; the entry selected stays selected while it is listed.
   void ShowNames(const std::vector<std::string>& names);
 
  protected:

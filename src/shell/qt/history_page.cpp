@@ -41,7 +41,12 @@ QFont ToolsFont() {
   return font;
 }
 
-std::string Bytes(const QString& text) { return EncodeCp1252(text.toStdU32String()); }
+// The search text as the history holds text: UTF-8 for a site that speaks it.
+std::string SearchBytes(const QString& text, bool utf8) {
+  if (!utf8) return EncodeCp1252(text.toStdU32String());
+  const QByteArray bytes = text.toUtf8();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 }  // namespace
 
@@ -102,14 +107,14 @@ HistoryPage::HistoryPage(Client& client, QWidget* page, RichTextView* histT, QTa
 
   const auto doSeek = [this] {
     LowerLabel();
-    Guarded("BSeek", [this] { client_.historyViewer().Seek(Bytes(tseek_->text())); });
+    Guarded("BSeek", [this] { client_.historyViewer().Seek(SearchBytes(tseek_->text(), client_.TypedTextIsUtf8())); });
   };
   connect(seek, &QPushButton::clicked, this, doSeek);
   connect(tseek_, &QLineEdit::returnPressed, this, doSeek);
   connect(tseek_, &QLineEdit::textEdited, this, [this] { LowerLabel(); });
   connect(filter, &QPushButton::clicked, this, [this] {
     LowerLabel();
-    Guarded("BFilter", [this] { client_.historyViewer().Filter(Bytes(tseek_->text())); });
+    Guarded("BFilter", [this] { client_.historyViewer().Filter(SearchBytes(tseek_->text(), client_.TypedTextIsUtf8())); });
   });
   connect(refresh, &QPushButton::clicked, this, [this] {
     Guarded("brefresh", [this] { client_.historyViewer().RefreshLogFiles(); });

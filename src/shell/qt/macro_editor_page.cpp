@@ -32,9 +32,9 @@ MacroEditorPage::MacroEditorPage(Client& client, QWidget* parent)
   AddLabel("Commands", 120, 1080, 1095, 375, this);
   commands_ = AddTextBox("txtMacrosCommands", "Macro commands", tools, this);
   PlaceOnPage(commands_, 240, 1320, 6975, 4815);
-  connect(label_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.label = EditorBytes(t); });
+  connect(label_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.label = BoxUtf8(t); });
   connect(commands_, &QPlainTextEdit::textChanged, this,
-          [this] { editor_.commands = EditorBytes(commands_->toPlainText()); });
+          [this] { editor_.commands = BoxUtf8(commands_->toPlainText()); });
 
   listName_ = AddLabel("Main", 7320, 360, 1815, 255, this);
   listName_->setObjectName("MListName");
@@ -67,7 +67,7 @@ void MacroEditorPage::showEvent(QShowEvent* event) {
 }
 
 void MacroEditorPage::ShowEditor() {
-  listName_->setText(EditorText(editor_.listName()));
+  listName_->setText(FileNameText(editor_.listName()));
   list_->ShowNames(editor_.list());
   SetIfChanged(label_, editor_.label);
   SetIfChanged(commands_, editor_.commands);

@@ -347,6 +347,33 @@ bool MainForm::AskYesNo(const std::string& title, const std::string& text) {
   return QMessageBox::question(this, Shown(title), Shown(text), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+void MainForm::ShowEditorMessage(const std::string& title, const std::string& text) {
+  QMessageBox::warning(this, FromUtf8(title), FromUtf8(text));
+}
+
+bool MainForm::AskEditorQuestion(const std::string& title, const std::string& text) {
+  return QMessageBox::question(this, FromUtf8(title), FromUtf8(text), QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
+UnsavedChoice MainForm::AskUnsavedEdits(const std::string& title, const std::string& text) {
+  switch (QMessageBox::question(this, FromUtf8(title), FromUtf8(text),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return UnsavedChoice::kSave;
+    case QMessageBox::Discard:
+      return UnsavedChoice::kDiscard;
+    default:
+      return UnsavedChoice::kCancel;  // Escape and the window's close button keep the edits
+  }
+}
+
 void MainForm::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 
 void MainForm::EndProgram() {
@@ -461,6 +488,15 @@ void MainForm::showEvent(QShowEvent* event) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
+  bool mayClose = true;
+  Guarded("Unload", [this, &mayClose] { mayClose = client_->MayClose(); });
+  // The pages show what a save or a discard left in the boxes.
+  triggerPage_->ShowEditor();
+  macroPage_->ShowEditor();
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
   Guarded("Unload", [this] { client_->Unload(); });
   flagsForm_->hide();
   bulk_->hide();

@@ -49,6 +49,9 @@ class MainForm : public QMainWindow,
   void ShowNotice(const std::string& title, const std::string& text) override;
   void ShowMessageBox(const std::string& title, const std::string& text) override;
   bool AskYesNo(const std::string& title, const std::string& text) override;
+  void ShowEditorMessage(const std::string& title, const std::string& text) override;
+  bool AskEditorQuestion(const std::string& title, const std::string& text) override;
+  UnsavedChoice AskUnsavedEdits(const std::string& title, const std::string& text) override;
   void ProcessPendingEvents() override;
   void EndProgram() override;
   void ShowFirstTabs() override;

@@ -37,9 +37,9 @@ TriggerEditorPage::TriggerEditorPage(Client& client, QWidget* parent)
   AddLabel("Body", 120, 2280, 1095, 255, this);
   body_ = AddTextBox("txtTRGBody", "Trigger body", ToolsFont({"Lucida Console", "DejaVu Sans Mono", "Liberation Mono"}), this);
   PlaceOnPage(body_, 120, 2520, 9135, 3615);
-  connect(label_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.label = EditorBytes(t); });
-  connect(flags_, &QPlainTextEdit::textChanged, this, [this] { editor_.flags = EditorBytes(flags_->toPlainText()); });
-  connect(body_, &QPlainTextEdit::textChanged, this, [this] { editor_.body = EditorBytes(body_->toPlainText()); });
+  connect(label_, &QLineEdit::textEdited, this, [this](const QString& t) { editor_.label = BoxUtf8(t); });
+  connect(flags_, &QPlainTextEdit::textChanged, this, [this] { editor_.flags = BoxUtf8(flags_->toPlainText()); });
+  connect(body_, &QPlainTextEdit::textChanged, this, [this] { editor_.body = BoxUtf8(body_->toPlainText()); });
 
   auto* type = new QGroupBox("Type", this);
   type->setObjectName("Frame1");
@@ -51,10 +51,8 @@ TriggerEditorPage::TriggerEditorPage(Client& client, QWidget* parent)
     options_[i]->setObjectName(names[i]);
     PlaceInTwips(options_[i], i == 0 ? 240 : 1200, 240, 1455, 255);
     connect(options_[i], &QRadioButton::clicked, this, [this, i] {
-      Run("Option1", [this, i] {
-        editor_.option = i;
-        editor_.Refresh();
-      });
+      // Cancelled over unsaved edits, the option goes back to the folder still chosen.
+      Run("Option1", [this, i] { editor_.ChooseFolder(i); });
     });
   }
 
