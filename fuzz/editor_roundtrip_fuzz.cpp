@@ -25,8 +25,11 @@ void Check(bool holds, const char* what) {
 }
 
 const bw::TraceFn kQuiet = [](std::string_view) {};
+// Nothing in a round trip should ask: a question is answered No, and a message box is a failure
+// the checks below see as a file not saved.
 const bw::EditorPrompts kPrompts{[](const std::string&, const std::string&) { return false; },
-                                 [](const std::string&, const std::string&) {}};
+                                 [](const std::string&, const std::string&) {},
+                                 [](const std::string&, const std::string&) { return bw::UnsavedChoice::kCancel; }};
 
 bool SameRecords(const bw::TriggerList& a, const bw::TriggerList& b) {
   if (a.size() != b.size()) return false;
@@ -89,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto triggerFile = triggers / "fuzz.trigger";
   bw::fuzz::WriteFile(triggerFile, content);
   const bw::TriggerList before = LoadTriggers(triggerFile);
+  // The site's encoding matters only for new files; either must leave an opened one as it was.
+  const bool siteUtf8 = size > 0 && (data[0] & 1) != 0;
   bw::TriggerEditor triggerEditor(bw::fuzz::Home(), kPrompts, [] {}, kQuiet);
+  triggerEditor.SetSiteUtf8([siteUtf8] { return siteUtf8; });
   triggerEditor.Refresh();
   triggerEditor.Open(IndexOf(triggerEditor.list(), "fuzz.trigger"));
   Check(triggerEditor.label == "fuzz.trigger", "the trigger file did not open");
@@ -101,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string ran = RunMacro(macros);
   const std::string overrideDir;
   bw::MacroEditor macroEditor(macros, overrideDir, kPrompts, kQuiet);
+  macroEditor.SetSiteUtf8([siteUtf8] { return siteUtf8; });
   macroEditor.ListMain();
   macroEditor.Open(IndexOf(macroEditor.list(), "fuzz.macro"));
   Check(macroEditor.label == "fuzz.macro", "the macro file did not open");

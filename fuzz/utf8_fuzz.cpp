@@ -1,7 +1,8 @@
 // UTF-8 decoding checked against a plain decoder written here from the encoding's definition,
 // whole and at every cut of the input: a write holds back the tail that Utf8IncompleteTail
 // names and decodes it with the next write, so the two halves must give what the whole gives.
-// Also: what the decoder gives is encoded back to the input when the input is well formed.
+// Also: the input is called well formed exactly when the reference finds no bad byte, and then
+// what the decoder gives encodes back to the input.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,8 @@ namespace {
 // The reference: take the bits the lead byte announces, then judge the value by the rules of
 // the encoding (shortest form, no surrogate, nothing past U+10FFFF). Any byte that does not
 // begin a well-formed character is one U+FFFD, and decoding goes on with the next byte.
-std::u32string Reference(std::string_view s) {
+std::u32string Reference(std::string_view s, bool* wellFormed) {
+  *wellFormed = true;
   std::u32string out;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -42,6 +44,7 @@ std::u32string Reference(std::string_view s) {
       i += length;
     } else {
       out += char32_t{0xFFFD};
+      *wellFormed = false;
       ++i;
     }
   }
@@ -59,12 +62,14 @@ void Check(bool holds, const char* what, std::size_t at) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Every cut decodes the whole input again: keep the input small enough for that.
   const std::string_view input = bw::fuzz::AsText(data, std::min<std::size_t>(size, 4096));
-  const std::u32string expected = Reference(input);
+  bool wellFormed = false;
+  const std::u32string expected = Reference(input, &wellFormed);
 
   std::u32string whole;
   bw::AppendDecodedUtf8(input, whole);
   Check(whole == expected, "the decoder differs from the reference", input.size());
-  if (expected.find(char32_t{0xFFFD}) == std::u32string::npos) {
+  Check(bw::IsValidUtf8(input) == wellFormed, "the validity check differs from the reference", input.size());
+  if (wellFormed) {
     Check(bw::EncodeUtf8(whole) == input, "encoding the decoded text does not give the input back", input.size());
   }
 
