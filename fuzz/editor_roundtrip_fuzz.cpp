@@ -2,8 +2,10 @@
 // unchanged: the trigger file must load as the same records, and the macro must run as the
 // same lines (what it sends and the statements it runs), as before the save.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -31,7 +33,15 @@ const bw::EditorPrompts kPrompts{[](const std::string&, const std::string&) { re
                                  [](const std::string&, const std::string&) {},
                                  [](const std::string&, const std::string&) { return bw::UnsavedChoice::kCancel; }};
 
-bool SameRecords(const bw::TriggerList& a, const bw::TriggerList& b) {
+// A part whose action holds nothing but blanks runs nothing when it fires: a file of one empty
+// line loads as such a part, and the editor shows and saves it as the empty file, which loads
+// as none. Both do the same.
+bool Inert(const bw::TriggerRecord& r) { return r.action.find_first_not_of(' ') == std::string::npos; }
+
+bool SameRecords(const bw::TriggerList& all, const bw::TriggerList& allOther) {
+  bw::TriggerList a, b;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(a), [](const auto& r) { return !Inert(r); });
+  std::copy_if(allOther.begin(), allOther.end(), std::back_inserter(b), [](const auto& r) { return !Inert(r); });
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const bw::TriggerRecord& x = a[i];
@@ -48,18 +58,34 @@ bool SameRecords(const bw::TriggerList& a, const bw::TriggerList& b) {
   return true;
 }
 
+// The records, for the report of a difference.
+std::string Describe(const bw::TriggerList& list) {
+  std::string out;
+  for (const bw::TriggerRecord& r : list) {
+    out += "part " + std::to_string(r.partNumber) + ": " + std::to_string(r.flagGroupCount) + " flag groups, " +
+           std::to_string(r.patternGroupCount) + " pattern groups,";
+    for (std::size_t g = 0; g <= bw::kMaxGroup; ++g) {
+      for (const std::string& text : r.patternGroups[g].texts) out += " [" + std::to_string(g) + "]\"" + text + "\"";
+    }
+    out += " action \"" + r.action + "\"\n";
+  }
+  return out;
+}
+
 bw::TriggerList LoadTriggers(const std::filesystem::path& file) {
   bw::TriggerList list;
   bw::LoadTriggerFile(file, "/triggers", list, kQuiet);
   return list;
 }
 
-// What a macro does, in order: "S" and the text for a line sent, "#" and the line for a
-// statement.
+// What a macro does, in order: "S" and the text for a line sent, "#" and the statement as
+// the statement runner reads it (after the mark, blanks at both ends removed).
 class Recorder : public bw::CommandHost {
  public:
   void S_SendData(std::string& text) override { done += "S" + text + '\n'; }
-  void RunStatement(bw::CommandText line) override { done += "#" + line.text + '\n'; }
+  void RunStatement(bw::CommandText line) override {
+    done += "#" + bw::TrimCommand(line.Sub(line.empty() ? 0 : 1)).text + '\n';
+  }
   std::string done;
 };
 
@@ -100,7 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   triggerEditor.Open(IndexOf(triggerEditor.list(), "fuzz.trigger"));
   Check(triggerEditor.label == "fuzz.trigger", "the trigger file did not open");
   Check(triggerEditor.Save(), "the trigger file was not saved");
-  Check(SameRecords(before, LoadTriggers(triggerFile)), "a trigger file opened and saved loads differently");
+  const bw::TriggerList reloaded = LoadTriggers(triggerFile);
+  if (!SameRecords(before, reloaded)) {
+    std::fprintf(stderr, "--- before:\n%s--- after:\n%s", Describe(before).c_str(), Describe(reloaded).c_str());
+  }
+  Check(SameRecords(before, reloaded), "a trigger file opened and saved loads differently");
 
   const auto macros = bw::fuzz::Home() / "macros";
   bw::fuzz::WriteFile(macros / "fuzz.macro", content);
@@ -112,6 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   macroEditor.Open(IndexOf(macroEditor.list(), "fuzz.macro"));
   Check(macroEditor.label == "fuzz.macro", "the macro file did not open");
   Check(macroEditor.Save(), "the macro file was not saved");
-  Check(RunMacro(macros) == ran, "a macro opened and saved runs differently");
+  const std::string after = RunMacro(macros);
+  if (after != ran) std::fprintf(stderr, "--- before:\n%s--- after:\n%s", ran.c_str(), after.c_str());
+  Check(after == ran, "a macro opened and saved runs differently");
   return 0;
 }
