@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "core/work_budget.h"
 #include "fuzz_files.h"
 #include "macro/command_runner.h"
 #include "macro/macro_editor.h"
@@ -89,11 +91,17 @@ class Recorder : public bw::CommandHost {
   std::string done;
 };
 
-std::string RunMacro(const std::filesystem::path& macros) {
+// What the macro did; nothing when the event's work budget ran out, since where it stops
+// depends on the bytes handled, and a blank the editor trims has no meaning but its cost.
+std::optional<std::string> RunMacro(const std::filesystem::path& macros) {
   Recorder host;
-  bw::VariableTable variables(kQuiet, [] { return 0.0; });
-  bw::CommandRunner runner(host, variables, macros, kQuiet);
-  runner.RunCommandLines("@fuzz one two");
+  bw::WorkBudget budget(kQuiet);
+  bw::VariableTable variables(kQuiet, [] { return 0.0; }, &budget);
+  bw::CommandRunner runner(host, variables, macros, kQuiet, &budget);
+  const std::string call = "@fuzz one two";
+  bw::WorkBudget::Scope event(budget, call.size());  // as the client does for a typed line
+  runner.RunCommandLines(call);
+  if (budget.spent()) return std::nullopt;
   return host.done;
 }
 
@@ -134,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto macros = bw::fuzz::Home() / "macros";
   bw::fuzz::WriteFile(macros / "fuzz.macro", content);
-  const std::string ran = RunMacro(macros);
+  const std::optional<std::string> ran = RunMacro(macros);
   const std::string overrideDir;
   bw::MacroEditor macroEditor(macros, overrideDir, kPrompts, kQuiet);
   macroEditor.SetSiteUtf8([siteUtf8] { return siteUtf8; });
@@ -142,8 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   macroEditor.Open(IndexOf(macroEditor.list(), "fuzz.macro"));
   Check(macroEditor.label == "fuzz.macro", "the macro file did not open");
   Check(macroEditor.Save(), "the macro file was not saved");
-  const std::string after = RunMacro(macros);
-  if (after != ran) std::fprintf(stderr, "--- before:\n%s--- after:\n%s", ran.c_str(), after.c_str());
-  Check(after == ran, "a macro opened and saved runs differently");
+  const std::optional<std::string> after = RunMacro(macros);
+  if (!ran || !after) return 0;
+  if (*after != *ran) std::fprintf(stderr, "--- before:\n%s--- after:\n%s", ran->c_str(), after->c_str());
+  Check(*after == *ran, "a macro opened and saved runs differently");
   return 0;
 }
