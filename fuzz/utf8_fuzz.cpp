@@ -60,8 +60,9 @@ void Check(bool holds, const char* what, std::size_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Every cut decodes the whole input again: keep the input small enough for that.
-  const std::string_view input = bw::fuzz::AsText(data, std::min<std::size_t>(size, 4096));
+  // Every cut decodes the whole input again, so the cost grows with the square of its length:
+  // 1 KiB holds every shape of character and cut many times over.
+  const std::string_view input = bw::fuzz::AsText(data, std::min<std::size_t>(size, 1024));
   bool wellFormed = false;
   const std::u32string expected = Reference(input, &wellFormed);
 
