@@ -105,18 +105,17 @@ std::optional<std::string> RunMacro(const std::filesystem::path& macros) {
   return host.done;
 }
 
-// The editor saves the macro's text with the blanks at its very ends removed. Only one line
-// means something else without its trailing blanks: the macro mark followed by blanks alone,
-// a call without a name (refused), which becomes a bare "@" for the server. True when the
-// file's last command line is that one.
-bool EndsInNamelessCall(std::string_view content) {
-  const auto last = content.find_last_not_of(" \r\n");
-  if (last == std::string_view::npos || content[last] != '@') return false;
+// The editor saves the macro's text with the blanks at its very ends removed. Only a macro
+// call means something else without its trailing blanks: one whose name comes out empty
+// ("@ ", or "@%3 " called with two words) is refused, while a bare "@" goes to the server.
+// True when the file's last command line is a call that ends in blanks.
+bool EndsInCallWithBlanks(std::string_view content) {
+  const auto last = content.find_last_not_of("\r\n");
+  if (last == std::string_view::npos || content[last] != ' ') return false;
   const auto start = content.find_last_of("\r\n", last);
-  const std::size_t from = start == std::string_view::npos ? 0 : start + 1;
-  const auto lineEnd = content.find_first_of("\r\n", last);
-  const std::string_view line = content.substr(from, (lineEnd == std::string_view::npos ? content.size() : lineEnd) - from);
-  return line.find_first_not_of(' ') == line.find('@') && line.size() > line.find('@') + 1;
+  const std::string_view line = content.substr(start == std::string_view::npos ? 0 : start + 1);
+  const auto first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && line[first] == '@';
 }
 
 int IndexOf(const std::vector<std::string>& list, const std::string& name) {
@@ -165,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(macroEditor.label == "fuzz.macro", "the macro file did not open");
   Check(macroEditor.Save(), "the macro file was not saved");
   const std::optional<std::string> after = RunMacro(macros);
-  if (!ran || !after || EndsInNamelessCall(content)) return 0;
+  if (!ran || !after || EndsInCallWithBlanks(content)) return 0;
   if (*after != *ran) std::fprintf(stderr, "--- before:\n%s--- after:\n%s", ran->c_str(), after->c_str());
   Check(*after == *ran, "a macro opened and saved runs differently");
   return 0;
