@@ -156,6 +156,7 @@ void CommandRunner::RunMacro(CommandText& line) {
   }
   if (!IsPlainFileName(name)) {
     trace_("Macro name \"" + name + "\" refused: it must name a file in the macros folder");
+    host_.NoSuchMacro(name);
     return;
   }
   if (!macroOverrideDir.empty() && !IsPlainFileName(macroOverrideDir)) {
@@ -169,6 +170,7 @@ void CommandRunner::RunMacro(CommandText& line) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     trace_("\r\n" + file.string() + " UNKNOWN MACRO for command " + line.text + "\r\n");
+    host_.NoSuchMacro(name);
     return;
   }
   CommandText body(ReadMacroBody(file));

@@ -17,6 +17,8 @@ class CommandHost {
   virtual ~CommandHost() = default;
   virtual void S_SendData(std::string& text) = 0;
   virtual void RunStatement(CommandText line) = 0;
+  // A call of the player's named a macro that is not there; the trace has the details.
+  virtual void NoSuchMacro(const std::string& name) { (void)name; }
 };
 
 // Runs command texts line by line: "@name words" runs a macro file, "#..." a statement, any

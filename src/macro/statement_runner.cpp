@@ -118,6 +118,7 @@ void StatementRunner::RunStatement(const CommandText& line) {
     }
   }
   trace_("Unknown key word " + keyword);
+  host_.UnknownStatement(keyword);
 }
 
 int StatementRunner::FlagNumber(const std::string& word) {
@@ -287,6 +288,7 @@ void StatementRunner::Override(std::string& args) {
 
 void StatementRunner::Help(std::string&) {
   for (const auto line : kHelpLines) trace_(line);
+  host_.ShowHelp(kHelpLines);
 }
 
 }  // namespace bw

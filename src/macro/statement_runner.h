@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ class StatementHost {
   virtual void HideMainWindow() = 0;
   virtual void SetMainInk(bool on) = 0;
   virtual void SetMacroOverrideDir(const std::string& dir) = 0;
+  // Told to the player as well as traced: a keyword that is no statement, and #HELP's list.
+  virtual void UnknownStatement(const std::string& keyword) { (void)keyword; }
+  virtual void ShowHelp(std::span<const std::string_view> lines) { (void)lines; }
 };
 
 // Runs "#" statement lines: upper-cased, trimmed, variables substituted, then the keyword

@@ -23,6 +23,11 @@ enum WindowNumber : int {
 // Longest text each window keeps before its oldest text is cut (0: no limit).
 inline constexpr std::array<std::size_t, kWindowCount> kWindowLimits{3500, 5000, 5000, 5000, 5000, 5000, 0, 10000};
 
+// The client's own lines: a muted cyan that none of the server's sixteen colours (components
+// 64, 127, 192 and 255 only) and no entry of the 256-colour palette comes out as, so they
+// can be told apart from the game's text.
+inline constexpr TextStyle kLocalStyle{MakeRgb(0x66, 0xAA, 0xBB), false};
+
 // The writing state of one window: its colours, whether written text is shown, the unfinished
 // escape sequence or telnet command kept for its next write, and where the current write began.
 // The server's stream keeps its own unfinished command apart from the program's own writes

@@ -12,6 +12,7 @@
 #include "trigger/fire_triggers.h"
 #include "trigger/trigger_loader.h"
 #include "sites/site_file.h"
+#include "sites/site_lookup.h"
 
 namespace bw {
 namespace {
@@ -45,6 +46,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 std::string text = answer;
                 S_SendData(text);
               }),
+      notices_(writer_),
       log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
@@ -71,6 +73,8 @@ Client::Client(ClientPorts ports, ClientOptions options)
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
   });
+  writer_.SetServerEchoObserver([this](bool on) { ports_.ui.SetInputHidden(on); });
+  notices_.SetStateListener([this](const std::string& summary) { ports_.ui.ShowConnectionState(summary); });
 }
 
 Client::~Client() = default;
@@ -156,7 +160,10 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
+    ChooseSiteOfAddress(host, port);
     wire_.Begin(currentSite.shortName, host, port);
+    const bool sitesOwnServer = bar_.selected() >= 0 && currentSite.host == host && currentSite.port == port;
+    notices_.Connecting(host, port, sitesOwnServer ? currentSite.name : std::string());
     ApplySiteOptions(wire_.options());
     ports_.socket.Connect(host, port, wire_.connectOptions());
   }
@@ -167,25 +174,54 @@ void Client::OnConnectClicked() {
   if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
 }
 
+// An address that is a saved site's is that site, with its options and init string: the
+// chosen site when it is at that address, else the first one in file order. The host and
+// port boxes keep what was typed.
+void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
+  const int selected = bar_.selected();
+  if (selected >= 0 && selected < static_cast<int>(siteList.size()) &&
+      SiteHasAddress(siteList[static_cast<std::size_t>(selected)], host, port)) {
+    return;
+  }
+  const int found = FindSiteByAddress(siteList, host, port);
+  if (found < 0) return;
+  currentSite = siteList[static_cast<std::size_t>(found)];
+  trace_(host + ":" + std::to_string(port) + " is the saved site \"" + currentSite.name + "\"");
+  bar_.SetSelected(found);
+  bar_.SetTexts(bar_.site(), bar_.pport(), std::to_string(currentSite.altPort));
+}
+
+bool Client::ConnectToSite(const std::string& shortName) {
+  const int found = FindSiteByShortName(siteList, shortName);
+  if (found < 0) {
+    trace_("No saved site has the short name \"" + shortName + "\"");
+    return false;
+  }
+  ChooseSite(found);
+  OnConnectClicked();
+  return true;
+}
+
 void Client::ApplySiteOptions(const SiteOptions& site) {
   const bool utf8 = site.encoding == SiteEncoding::kUtf8;
   writer_.SetUtf8(utf8);
   pipeline_.SetUtf8(utf8);
   trace_.SetUtf8(utf8);
   historyViewer_.SetUtf8(utf8);
+  writer_.SetFullColour(site.fullColour);
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
   statements_.utf8Text = utf8;
+  writer_.SetNaws({});
+  if (site.naws) writer_.SetNaws([this] { SendToServer(wire_.NawsAgreed()); });
   commands_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
     pipeline_.SetGmcp({});
     return;
   }
-  writer_.SetGmcp({[this] {
-    if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
-  }});
+  writer_.SetGmcp({[this] { SendToServer(wire_.GmcpAnswer()); }});
   // The character's vitals come as GMCP messages and reach the panel as status fields do, in
   // stream order with the status blocks.
   pipeline_.SetGmcp([this](std::string_view message) {
@@ -193,6 +229,15 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
       status_.InterpretStatusField(field);
     }
   });
+}
+
+// A protocol answer goes straight out: it is not a line the player sent.
+void Client::SendToServer(const std::string& bytes) {
+  if (!bytes.empty() && ports_.socket.CanSend()) ports_.socket.Send(bytes);
+}
+
+void Client::OnWindowSizeChanged(int columns, int rows) {
+  SendToServer(wire_.NawsResized(columns, rows, writer_.agreement().InEffect(OptionAgreement::Side::kClient, kNawsOption)));
 }
 
 void Client::ConnectTo(const std::string& host, std::uint16_t port) {
@@ -206,15 +251,18 @@ void Client::OnDisconnectClicked() {
   ports_.socket.Close();
   log_.CloseLog();
   SetButtonsIdle();
+  notices_.Disconnected();
 }
 
 void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
-  windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
+  writer_.BeginConnection();  // nothing agreed with the last server holds, its password prompt is over
   wire_.OnConnected();
-  if (const std::string security = ports_.socket.Security(); !security.empty()) trace_("Connected with " + security);
+  const std::string security = ports_.socket.Security();
+  if (!security.empty()) trace_("Connected with " + security);
+  notices_.Connected(security);
   if (!windows_.state[kMainWindow].serverPending.empty()) {
     trace_("Unfinished command of the last connection dropped");
     windows_.state[kMainWindow].serverPending.clear();
@@ -246,7 +294,10 @@ void Client::OnDataArrival() {
         WorkBudget::Scope work(budget_, piece.size());
         pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());
       });
-  if (!readable) OnClosed();
+  if (!readable) {
+    notices_.Failed("the compressed stream is corrupt");
+    EndConnection();
+  }
 }
 
 void Client::ReloadTriggers() {
@@ -277,13 +328,25 @@ void Client::OnInputEnter(std::string text) {
   const WindowState& main = windows_.state[kMainWindow];
   if (main.ink && !main.serverEchoes) inputHistory_.Add(text);
   else inputHistory_.EndWalk();
+  if (main.serverEchoes) {
+    // Not a command for the client either: a "#", "@", "%" or ";;" in a password means
+    // nothing, and running it would write it into the trace.
+    if (!sendPath_.SendSecret(text)) notices_.NotSent();
+    return;
+  }
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
   WorkBudget::Scope work(budget_, text.size());
-  commands_.RunCommandLines(text);
+  RunTyped(text);
 }
 
-void Client::OnBulkSend(std::string text) { commands_.RunCommandLines(BulkCommandText(std::move(text))); }
+void Client::OnBulkSend(std::string text) { RunTyped(BulkCommandText(std::move(text))); }
+
+void Client::RunTyped(const std::string& text) {
+  const std::uint64_t dropped = sendPath_.dropped();
+  commands_.RunCommandLines(text);
+  if (sendPath_.dropped() != dropped) notices_.NotSent();
+}
 
 void Client::OnInputEscape() { ports_.ui.HideMainWindow(); }
 
@@ -308,6 +371,11 @@ int Client::OnQueueTick() {
 }
 
 void Client::OnClosed() {
+  EndConnection();
+  notices_.ClosedByServer();
+}
+
+void Client::EndConnection() {
   ports_.socket.Close();
   SetButtonsIdle();
   log_.CloseLog();
@@ -320,6 +388,7 @@ void Client::OnError(int number, const std::string& description, std::int32_t st
   trace_(line);
   log_.AppendLog(line);  // the log stays open after an error
   SetButtonsIdle();
+  notices_.Failed(description);
   // The socket has been closed and the error told: a question asked now waits on nothing of
   // the connection.
   if (const std::string refused = ports_.socket.RefusedCertificate(); wire_.CanOfferTrust(refused)) {

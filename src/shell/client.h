@@ -25,6 +25,7 @@
 #include "output/rich_text.h"
 #include "output/window_state.h"
 #include "output/window_writer.h"
+#include "shell/client_notices.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
 #include "sites/site_record.h"
@@ -74,12 +75,19 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // Buttons and switches.
   void OnConnectClicked();
   // An address from outside (the command line): fills the connection bar with it and connects
-  // as "C&onnect" does. No saved site is chosen, so no site's init string goes to it.
+  // as "C&onnect" does. As with a typed address, a saved site at that address is chosen, with
+  // its options and init string; else none is.
   void ConnectTo(const std::string& host, std::uint16_t port);
+  // The saved site with this short name (the command line's --site): chosen and connected to.
+  // False, with a trace line, when there is none.
+  bool ConnectToSite(const std::string& shortName);
   void OnDisconnectClicked();
   void OnDebugToggled(bool on) { trace_.SetEnabled(on); }
   void OnGraphicsToggled(bool on) { graphicsMode = on; }
   void OnCleanerTextToggled(bool on) { cleanerText = on; }
+  // The main window's size in characters of its font, told at start and on every change
+  // (at most a few times a second while it is dragged): sent to a server that asked for it.
+  void OnWindowSizeChanged(int columns, int rows);
   // The user picked entry `index` of the connection selector.
   void ChooseSite(int index);
   // The site manager has closed: the file is the truth again.
@@ -172,11 +180,23 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void HideMainWindow() override { ports_.ui.HideMainWindow(); }
   void SetMainInk(bool on) override { windows_.state[kMainWindow].ink = on; }
   void SetMacroOverrideDir(const std::string& dir) override { commands_.macroOverrideDir = dir; }
+  void UnknownStatement(const std::string& keyword) override { notices_.UnknownStatement(keyword); }
+  void ShowHelp(std::span<const std::string_view> lines) override { notices_.Help(lines); }
+
+  // CommandHost
+  void NoSuchMacro(const std::string& name) override { notices_.NoSuchMacro(name, commands_.macroPrefix); }
 
   // Wire options: the transport and the compressed stream.
 
   void SetButtonsIdle();
   void SetButtonsBusy();
+  void SendToServer(const std::string& bytes);
+  void ChooseSiteOfAddress(const std::string& host, std::uint16_t port);
+  // The connection is over: socket closed, buttons idle, log closed.
+  void EndConnection();
+  // Runs a text the player typed or sent from the Bulk dialog, and tells them when some of it
+  // could not go out for want of a connection.
+  void RunTyped(const std::string& text);
   // The chosen site's options for the connection about to be made.
   void ApplySiteOptions(const SiteOptions& options);
   EditorPrompts UserPrompts();
@@ -190,6 +210,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   class DebugTrace trace_;
   WorkBudget budget_;  // shared by everything one event starts
   WindowWriter writer_;
+  ClientNotices notices_;
   SessionHistory history_;
   SessionLog log_;
   ConnectionBar bar_;

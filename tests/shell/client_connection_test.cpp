@@ -49,7 +49,7 @@ TEST_F(ConnectionTest, ConnectedEventOpensTheLogAndFocusesTheInputLine) {
   EXPECT_TRUE(client->log().IsOpen());
   // The init string is neither echoed nor logged.
   EXPECT_EQ(ReadFile(LogPath(clock.today)), "");
-  EXPECT_EQ(client->window(kMainWindow).Length(), 0u);
+  EXPECT_EQ(GameShown(client->window(kMainWindow)), "");
   EXPECT_EQ(Trace(), "hinstance:4242\r\nprev instance:False\r\n");
 }
 

@@ -33,7 +33,8 @@ TEST_F(ClientHistoryTest, PagingOldTextShowsItsColoursAndAnswersNoTelnetCommandA
   EXPECT_EQ(socket.sent, sentLive);
   EXPECT_EQ(client->history().historyBuffer, history);
   EXPECT_EQ(Shown(client->window(kHistoryText)), "red\r\n");
-  EXPECT_EQ(client->window(kHistoryText).StyleAt(0), client->window(kMainWindow).StyleAt(0));
+  const RichText& live = client->window(kMainWindow);
+  EXPECT_EQ(client->window(kHistoryText).StyleAt(0), live.StyleAt(live.Text().find(U"red")));
   EXPECT_EQ(Shown(client->window(kHistoryView)), "red\r\n");
 
   // An answer the server asks for now still goes out.

@@ -11,7 +11,7 @@ class ClientOutputTest : public ClientFixture {
     socket.incoming = bytes;
     client->OnDataArrival();
   }
-  std::string Window(int w) { return Shown(client->window(w)); }
+  std::string Window(int w) { return GameShown(client->window(w)); }
 };
 
 // A command cut off at the end of a receipt waits for the server's next bytes; the program's
@@ -101,7 +101,7 @@ TEST_F(ClientOutputTest, GraphicsSwitchDecidesLineDrawing) {
   client->WriteWindow("\xc4", kMainWindow);
   client->OnGraphicsToggled(true);
   client->WriteWindow("\xc4", kMainWindow);
-  EXPECT_EQ(client->window(kMainWindow).Text(), U"\u00c4\u2500");
+  EXPECT_EQ(GameText(client->window(kMainWindow)), U"\u00c4\u2500");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class ClientPlayTest : public ClientFixture {
     socket.sent.clear();
   }
   std::string Log() const { return ReadFile(LogPath(clock.today)); }
-  std::string Main() { return Shown(client->window(kMainWindow)); }
+  std::string Main() { return GameShown(client->window(kMainWindow)); }
 };
 
 TEST_F(ClientPlayTest, TypedLinesReachTheServerConverted) {

@@ -19,7 +19,7 @@ class StatementsTest : public ClientFixture {
     socket.sent.clear();
     for (int w = 0; w < kWindowCount; ++w) client->window(w).Clear();
   }
-  std::string Window(int w) { return Shown(client->window(w)); }
+  std::string Window(int w) { return GameShown(client->window(w)); }
   std::string Var(const std::string& name) {
     const auto& vars = client->variables().variables();
     const auto i = client->variables().FindVariable(name);

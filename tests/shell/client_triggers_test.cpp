@@ -27,7 +27,7 @@ class ClientTriggersTest : public ClientFixture {
     client->window(kDebugWindow).Clear();
     for (int w = 0; w < kWindowCount; ++w) client->window(w).Clear();
   }
-  std::string Window(int w) { return Shown(client->window(w)); }
+  std::string Window(int w) { return GameShown(client->window(w)); }
 };
 
 TEST_F(ClientTriggersTest, FlagsGateTheTrigger) {

@@ -62,6 +62,8 @@ class FakeUi : public UserInterface {
   }
   void ProcessPendingEvents() override {}
   void EndProgram() override { ended = true; }
+  void SetInputHidden(bool hidden) override { inputHidden = hidden; }
+  void ShowConnectionState(const std::string& summary) override { connectionStates.push_back(summary); }
 
   bool connectEnabled = false;
   bool disconnectEnabled = true;
@@ -70,9 +72,11 @@ class FakeUi : public UserInterface {
   bool answer = true;
   UnsavedChoice unsavedAnswer = UnsavedChoice::kDiscard;
   bool ended = false;
+  bool inputHidden = false;
   std::vector<std::string> notices;
   std::vector<std::string> boxes;
   std::vector<std::string> questions;
+  std::vector<std::string> connectionStates;
   std::vector<std::string> unsavedQuestions;
 };
 

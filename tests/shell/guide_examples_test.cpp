@@ -382,6 +382,7 @@ class ExampleRun {
     client_->connectionBar().TypeSite("127.0.0.1");
     client_->connectionBar().TypePport("4000");
     Connect();
+    recorders_[kMainWindow]->TakeNew();  // the examples begin once connected
   }
 
   void Run(const Step& step) {

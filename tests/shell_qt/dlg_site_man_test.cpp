@@ -189,18 +189,24 @@ class DlgSiteManTest : public QObject {
 
     // The options row belongs to the chosen site and is saved beside the site file.
     Find<QCheckBox>(&dialog, "CHK_Utf8")->setChecked(true);
+    Find<QCheckBox>(&dialog, "CHK_Naws")->setChecked(true);
+    Find<QCheckBox>(&dialog, "CHK_FullColour")->setChecked(true);
     auto* prefix = Find<QLineEdit>(&dialog, "TXT_MacroPrefix");
     prefix->selectAll();
     QTest::keyClicks(prefix, "/");
     Find<QPushButton>(&dialog, "CMD_SiteAdd")->click();
     Find<QPushButton>(&dialog, "OKButton")->click();
     QCOMPARE(QString::fromStdString(ReadAll(home.path().toStdString() + "/site-options.txt")),
-             QString("[one]\r\nencoding=utf-8\r\nmacro-prefix=/\r\n"));
+             QString("[one]\r\nencoding=utf-8\r\nmacro-prefix=/\r\nnaws=on\r\ncolours=full\r\n"));
     QTest::keyClick(list, Qt::Key_Down);  // Add/Modify chose nothing: down is the first site
     QVERIFY(Find<QCheckBox>(&dialog, "CHK_Utf8")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "CHK_Naws")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "CHK_FullColour")->isChecked());
     QCOMPARE(prefix->text(), QString("/"));
     QTest::keyClick(list, Qt::Key_Down);
     QVERIFY(!Find<QCheckBox>(&dialog, "CHK_Utf8")->isChecked());
+    QVERIFY(!Find<QCheckBox>(&dialog, "CHK_Naws")->isChecked());
+    QVERIFY(!Find<QCheckBox>(&dialog, "CHK_FullColour")->isChecked());
     QCOMPARE(prefix->text(), QString("@"));
   }
 };

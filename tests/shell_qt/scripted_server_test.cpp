@@ -51,7 +51,7 @@ class ScriptedServerTest : public QObject {
     return widget;
   }
   Client& client() { return form_->client(); }
-  QByteArray MainText() { return Bytes(testing::Shown(client().window(kMainWindow))); }
+  QByteArray MainText() { return Bytes(testing::GameShown(client().window(kMainWindow))); }
   // Waits until the peer has received at least `size` bytes; returns all it has.
   QByteArray ReceivedByServer(qsizetype size) {
     QByteArray got;
@@ -213,6 +213,25 @@ class ScriptedServerTest : public QObject {
     QFile log(home_->path() + "/home/logs/H." + QDate::currentDate().toString("yyyyMMdd") + ".txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(!log.readAll().contains("kaboom"));
+  }
+
+  // A password prompt: the input line shows dots from WILL ECHO to WONT ECHO, the typed line
+  // reaches the server as typed, and Up brings back no line into the hidden box.
+  void passwordIsTypedAsDots() {
+    auto* input = Find<QLineEdit>("Text1");
+    QTest::keyClicks(input, "Gandalf");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(ReceivedByServer(9), QByteArray("Gandalf\r\n"));
+    peer_->write("Password: \xFF\xFB\x01");
+    QVERIFY(QTest::qWaitFor([&] { return input->echoMode() == QLineEdit::Password; }, kWaitMs));
+    QTest::keyClick(input, Qt::Key_Up);
+    QCOMPARE(input->text(), QString());
+    QTest::keyClicks(input, "hunter2");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(ReceivedByServer(9), QByteArray("hunter2\r\n"));
+    QVERIFY(!MainText().contains("hunter2"));
+    peer_->write("\xFF\xFC\x01\n\rWelcome!\n\r");
+    QVERIFY(QTest::qWaitFor([&] { return input->echoMode() == QLineEdit::Normal; }, kWaitMs));
   }
 
   // A server of the DikuMUD family: LF CR line ends, a GMCP room message before the room's

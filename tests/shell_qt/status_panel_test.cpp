@@ -224,7 +224,7 @@ class StatusPanelTest : public QObject {
   }
 
  private:
-  QByteArray MainTextAfter() { return Bytes(testing::Shown(client().window(kMainWindow))); }
+  QByteArray MainTextAfter() { return Bytes(testing::GameShown(client().window(kMainWindow))); }
 };
 
 }  // namespace bw

@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/charset.h"
@@ -26,6 +29,7 @@
 #include "shell/qt/qt_program_launcher.h"
 #include "shell/qt/guarded.h"
 #include "shell/qt/macro_editor_page.h"
+#include "shell/qt/main_window_hider.h"
 #include "shell/qt/history_page.h"
 #include "shell/qt/rich_text_view.h"
 #include "shell/qt/trigger_editor_page.h"
@@ -77,6 +81,7 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   socket_.SetEvents(this);
   client_->connectionBar().SetObserver(this);
   client_->windowLabels().AddObserver(this);
+  hider_ = new MainWindowHider(*this, [this] { ShowMainWindow(); }, [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
 
   auto* central = new QWidget(this);
   central->setObjectName("central");
@@ -117,6 +122,10 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
     queue_.setInterval(next);
   });
   queue_.start(SendQueue::kFirstIntervalMs);
+  windowSize_.setObjectName("windowSize");
+  windowSize_.setSingleShot(true);
+  windowSize_.setInterval(200);
+  connect(&windowSize_, &QTimer::timeout, this, &MainForm::ReportWindowSize);
 
   NameControlsForScreenReaders(this);
   OrderTabsByPosition(this);
@@ -210,7 +219,11 @@ void MainForm::BuildPlayGround(QWidget* central) {
   tab2->setObjectName("SSTab2");
   Place(tab2, 0, 360 - kTabRow, kTab2Width, kTab2Height);
   auto* actual = new QWidget;
-  Place(AddWindowView(kMainWindow, "t", actual), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  mainView_ = AddWindowView(kMainWindow, "t", actual);
+  Place(mainView_, 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  // Its size in characters goes to a server that asked for it, whatever changes it: the
+  // window's size, the layout, the font.
+  mainView_->installEventFilter(this);
   tab2->addTab(actual, "Actual");
   auto* history = new QWidget;
   auto* histT = AddWindowView(kHistoryText, "HistT", history);
@@ -325,17 +338,37 @@ void MainForm::CreateFlagsDialog() {
 void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); }
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
+void MainForm::SetInputHidden(bool hidden) { input_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal); }
+
+void MainForm::HideMainWindow() { hider_->Hide(); }
 
 void MainForm::ShowMainWindow() {
   show();
+  hider_->Restore();
+  // The tool windows that came back with it stay behind it: the typing goes on here.
   raise();
   activateWindow();
+}
+
+bool MainForm::ShowIfHidden() {
+  if (!isHidden()) return false;
+  Guarded("Show", [this] { ShowMainWindow(); });
+  return true;
+}
+
+void MainForm::ShowConnectionState(const std::string& summary) {
+  if (hider_ != nullptr) hider_->SetConnectionState(Shown(summary));
 }
 
 void MainForm::ShowNotice(const std::string& title, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Warning, Shown(title), Shown(text), QMessageBox::Ok, this);
   box->setObjectName("Notice");
   box->setAttribute(Qt::WA_DeleteOnClose);
+  if (isHidden()) {
+    box->setWindowModality(Qt::WindowModal);
+    hider_->ShowWithMainWindow(box);
+    return;
+  }
   box->open();
 }
 
@@ -439,6 +472,9 @@ void MainForm::OnTextsChanged() {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainView_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+    if (!windowSize_.isActive()) windowSize_.start();
+  }
   if (watched == hotSpot_ && event->type() == QEvent::MouseButtonDblClick) {
     ToggleDebugFrame();
     return true;
@@ -460,8 +496,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);  // the key goes on to the box
 }
 
-// Up and Down walk through the lines typed before.
+// Up and Down walk through the lines typed before. Not while a password is typed: the walk
+// would keep what is in the box as the line to come back to.
 void MainForm::RecallInput(bool older) {
+  if (input_->echoMode() != QLineEdit::Normal) return;
   Guarded("Text1", [this, older] {
     auto& history = client_->inputHistory();
     const auto line = older ? history.Older(TypedBytes(input_->text())) : history.Newer();
@@ -474,6 +512,17 @@ void MainForm::OnWindowLabelChanged(int k) {
   if (tab1_ != nullptr) tab1_->setTabText(k + 1, Shown(client_->windowLabels().Label(k)));
 }
 
+// Whole characters of the main window's font that fit in its text area.
+void MainForm::ReportWindowSize() {
+  const QFontMetricsF metrics(mainView_->font());
+  const double margin = 2 * mainView_->document()->documentMargin();
+  const double width = mainView_->viewport()->width() - margin;
+  const double height = mainView_->viewport()->height() - margin;
+  const int columns = std::max(1, static_cast<int>(width / std::max(1.0, metrics.horizontalAdvance(QLatin1Char('M')))));
+  const int rows = std::max(1, static_cast<int>(height / std::max(1.0, metrics.lineSpacing())));
+  Guarded("windowSize", [this, columns, rows] { client_->OnWindowSizeChanged(columns, rows); });
+}
+
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_.Apply(event->size());
@@ -484,6 +533,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   layout_.Apply(size());
+  ReportWindowSize();  // known from the first showing on, before any server can ask
   FocusInputLine();  // typing starts in the input line
 }
 

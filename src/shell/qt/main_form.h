@@ -19,6 +19,7 @@ namespace bw {
 
 class Bulk;
 class FlagsForm;
+class MainWindowHider;
 class MacroEditorPage;
 class RichTextView;
 class TriggerEditorPage;
@@ -44,7 +45,7 @@ class MainForm : public QMainWindow,
   void SetConnectEnabled(bool enabled) override;
   void SetDisconnectEnabled(bool enabled) override;
   void FocusInputLine() override;
-  void HideMainWindow() override { hide(); }
+  void HideMainWindow() override;
   void ShowMainWindow() override;
   void ShowNotice(const std::string& title, const std::string& text) override;
   void ShowMessageBox(const std::string& title, const std::string& text) override;
@@ -57,6 +58,12 @@ class MainForm : public QMainWindow,
   void ShowFirstTabs() override;
   void CreateBulkDialog() override;
   void CreateFlagsDialog() override;
+  void SetInputHidden(bool hidden) override;
+  void ShowConnectionState(const std::string& summary) override;
+
+  // A later copy of the program was started: a hidden window comes back. Whether it was hidden.
+  bool ShowIfHidden();
+  MainWindowHider& hider() { return *hider_; }
 
   // ConnectionBarObserver
   void OnEntriesChanged() override;
@@ -90,6 +97,7 @@ class MainForm : public QMainWindow,
   void OpenBulk();
   void RecallInput(bool older);
   RichTextView* AddWindowView(int number, const char* name, QWidget* parent);
+  void ReportWindowSize();
   // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
   template <typename F>
   void Guarded(const char* where, F&& handler);
@@ -101,6 +109,7 @@ class MainForm : public QMainWindow,
   std::unique_ptr<Client> client_;
   QTimer housekeeping_;
   QTimer queue_;
+  QTimer windowSize_;  // gathers a drag's sizes into a few reports a second
   MainLayout layout_{this};
 
   QComboBox* connections_ = nullptr;
@@ -110,6 +119,7 @@ class MainForm : public QMainWindow,
   QPushButton* connect_ = nullptr;
   QPushButton* disconnect_ = nullptr;
   QLineEdit* input_ = nullptr;
+  RichTextView* mainView_ = nullptr;
   QLabel* hotSpot_ = nullptr;
   QWidget* infoTabs_ = nullptr;
   QWidget* infoTabBar_ = nullptr;
@@ -119,6 +129,7 @@ class MainForm : public QMainWindow,
   FlagsForm* flagsForm_ = nullptr;
   Bulk* bulk_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
+  MainWindowHider* hider_ = nullptr;
 };
 
 }  // namespace bw
