@@ -44,6 +44,8 @@ bw::SiteOptions Chosen(FuzzedDataProvider& in) {
   o.tls = in.ConsumeBool();
   o.compress = in.ConsumeBool();
   o.gmcp = in.ConsumeBool();
+  o.naws = in.ConsumeBool();
+  o.fullColour = in.ConsumeBool();
   if (in.ConsumeBool()) o.pin = std::string(64, "0123456789abcdef"[in.ConsumeIntegral<unsigned>() % 16]);
   const char prefix = static_cast<char>(in.ConsumeIntegral<unsigned char>());
   if (bw::IsValidMacroPrefix(prefix)) o.macroPrefix = prefix;
