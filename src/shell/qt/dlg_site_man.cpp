@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -311,6 +312,9 @@ void DLG_SiteMan::OnSave() {
   saved_->show();
   saved_->raise();
   repaint();
+  // The paint reaches the backing store at once, but the display server sees it only when
+  // the connection is flushed, which otherwise waits for the event loop: after the pause.
+  QGuiApplication::sync();
   pause_.Sleep(500);
   saved_->hide();
 }
