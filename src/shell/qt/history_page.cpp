@@ -253,7 +253,9 @@ bool HistoryPage::eventFilter(QObject* watched, QEvent* event) {
     Guarded("HistT", [this, historyKey] { client_.historyViewer().OnKey(historyKey); });
     return true;
   }
-  if (watched == histTViewport_ && event->type() == QEvent::Wheel) {
+  // Ctrl and the wheel sizes the text, as over every output window.
+  if (watched == histTViewport_ && event->type() == QEvent::Wheel &&
+      !(static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier)) {
     wheelRest_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
     const int steps = wheelRest_ / kWheelNotch;
     wheelRest_ -= steps * kWheelNotch;
