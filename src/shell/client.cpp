@@ -47,7 +47,11 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 S_SendData(text);
               }),
       notices_(writer_),
-      log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
+      log_(options_.programDir, trace_,
+           [this](const std::string& text) {
+             writer_.WriteLocal(text);  // where the player is looking, and in a box that waits for them
+             ports_.ui.ShowNotice("Brackwater", text);
+           }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
                  &budget_),
@@ -90,6 +94,10 @@ bool Client::MayClose() { return triggerEditor_.MayDropEdits() && macroEditor_.M
 void Client::Start() {
   std::string error;
   if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
+  for (const std::string& problem : CreateMissingFolders(options_.programDir)) trace_("Folder not made: " + problem);
+
+  preferences_.Load(PreferencesFile::PathIn(options_.programDir), [this](std::string_view m) { trace_(m); });
+  ApplyPreferences();
 
   // In this order: later steps read what earlier ones set (the flags dialog shows the reset
   // flags, the selector's first site fills the bar, the lists read the folders).
@@ -115,6 +123,21 @@ void Client::Start() {
   inputHistory_.Load(InputHistoryPath());
 }
 
+bool Client::SavePreferences(const Preferences& preferences) {
+  preferences_.Set(preferences);
+  ApplyPreferences();
+  return preferences_.Save(PreferencesFile::PathIn(options_.programDir), [this](std::string_view m) { trace_(m); });
+}
+
+void Client::ApplyPreferences() {
+  const Preferences& p = preferences_.Get();
+  windows_.limit[kMainWindow] = p.mainWindowLimit;
+  // A smaller limit takes effect now, not at the next text.
+  windows_.text[kMainWindow].KeepWithin(p.mainWindowLimit, p.mainWindowLimit > kWindowLimits[kMainWindow]);
+  writer_.SetEchoColour(p.echoColour);
+  history_.SetMemoryCapMiB(p.historyMemoryMb);
+}
+
 void Client::Unload() {
   historyViewer_.CancelLoading();
   ports_.socket.Close();
@@ -122,7 +145,8 @@ void Client::Unload() {
 
 HistoryWindowPort Client::HistoryWindows() {
   return HistoryWindowPort{[this](int w) { writer_.ClearWindow(w); },
-                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); }};
+                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); },
+                           [this](int w) { return window(w).Length(); }};
 }
 
 void Client::Terminate() {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
@@ -54,6 +55,46 @@ class DlgSiteManTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // "Saved successfully" must reach the screen for the pause, not only the window's backing
+  // store: another client of the display grabs the frame's place while the dialog sleeps.
+  // Needs a real display (the "_on_display" run of this test, under Xvfb).
+  void savedFrameIsOnTheScreenDuringThePause() {
+    if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X display: run on one");
+    QTemporaryDir home;
+    const std::string file = home.path().toStdString() + "/CONN.VOR";
+    std::ofstream(file, std::ios::binary) << kTwoSites;
+    const QString shot = home.path() + "/during-pause.png";
+    struct GrabbingPause : Pause {
+      QWidget* frame = nullptr;
+      QString shot;
+      bool grabbed = false;
+      // Blocks as the real pause does, for as long as the display's grab takes.
+      void Sleep(int) override {
+        const QRect r(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        const QString geometry = QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        grabbed = QProcess::execute("import", {"-window", "root", "-crop", geometry, "png:" + shot}) == 0;
+      }
+    } pause;
+    DLG_SiteMan dialog(file, [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(100);
+    pause.frame = Find<QWidget>(&dialog, "frmSaved");
+    pause.shot = shot;
+    Find<QPushButton>(&dialog, "OKButton")->click();
+    if (!pause.grabbed) QSKIP("no ImageMagick import to grab the display with");
+    const QImage image(shot);
+    QVERIFY(!image.isNull());
+    int red = 0;  // the frame's text is red on grey
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+      }
+    }
+    QVERIFY2(red > 50, qPrintable(QString("%1 red pixels where the frame should be").arg(red)));
+  }
+
   void siteAddedInTheManagerIsChosenAndConnects() {
     QTemporaryDir home;
     ClientOptions options;
@@ -86,7 +127,7 @@ class DlgSiteManTest : public QObject {
       seen.modal = dialog->isModal();
       seen.size = dialog->size();
       const double dpi = dialog->screen()->logicalDotsPerInchX();
-      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480) * dpi / 1440 + 0.5));
+      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480 + 360) * dpi / 1440 + 0.5));
       seen.fixed = dialog->minimumSize() == dialog->maximumSize();
 
       QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_SiteName"), "Local");
@@ -152,6 +193,30 @@ class DlgSiteManTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 6, 5000);
     QCOMPARE(got, QByteArray("hello\n"));
     Find<QPushButton>(&form, "CMD_DISCONNECT")->click();
+  }
+
+  // The per-site options lie inside the dialog, apart from each other and from the buttons,
+  // each wide enough for its caption.
+  void optionsRowControlsNeitherOverlapNorClip() {
+    QTemporaryDir home;
+    testing::FakePause pause;
+    DLG_SiteMan dialog(home.path().toStdString() + "/CONN.VOR", [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QList<QWidget*> row;
+    for (auto* box : dialog.findChildren<QCheckBox*>()) {
+      QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+      row.append(box);
+    }
+    row.append(Find<QLineEdit>(&dialog, "TXT_MacroPrefix"));
+    for (auto* button : dialog.findChildren<QPushButton*>()) row.append(button);
+    for (int i = 0; i < row.size(); ++i) {
+      QVERIFY2(dialog.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+      for (int j = i + 1; j < row.size(); ++j) {
+        QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
+                 qPrintable(row[i]->objectName() + " and " + row[j]->objectName()));
+      }
+    }
   }
 
   // Focus alone chooses nothing: Delete then Save with no entry chosen keeps both sites, and

@@ -348,7 +348,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray logged = log.readAll();
     QVERIFY(logged.contains("Gandalf"));
-    for (const QByteArray& kept : {MainText(), logged, Bytes(client().history().historyBuffer), TraceText().toLatin1()}) {
+    for (const QByteArray& kept : {MainText(), logged, Bytes(client().history().historyBuffer.str()), TraceText().toLatin1()}) {
       QVERIFY2(!kept.contains("mellon"), kept.constData());
     }
   }
@@ -478,6 +478,19 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QVERIFY(painted(qRgb(0, 0, 255)));
     QVERIFY(painted(qRgb(250, 240, 5)));
     QVERIFY(painted(qRgb(10, 200, 30)));
+  }
+
+  // The status panel reads a UTF-8 game's status text as the windows read its text.
+  void utf8StatusTextShowsAsTheWindowsShowIt() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nencoding=utf-8\r\n");
+    ConnectPlain(server);
+    peer_->write("\x18" "2,2,\xc3\x86rindel\x19" "2,4,caf\xc3\xa9 \xe2\x82\xac\x19\x1A" "ready\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "ready\r\n"; }, kWaitMs));
+    QTRY_COMPARE(Find<QLabel>("Info2_2")->text(), QString::fromUtf8("\xc3\x86rindel"));
+    QCOMPARE(Find<QLabel>("Info2_4")->text(), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+    QCOMPARE(Find<QLabel>("Info2_2")->accessibleName(), QString::fromUtf8("Status box line 1 \xc3\x86rindel"));
   }
 
   // GMCP vitals from the game reach the gauges as status blocks would.
