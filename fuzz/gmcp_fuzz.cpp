@@ -63,7 +63,7 @@ Outcome Run(bool utf8, std::string_view stream, Pieces pieces) {
   const bw::StatusModel& status = session.client->status();
   for (int k = 0; k < bw::StatusModel::kValueCount; ++k) out.status.push_back(status.Value(k));
   for (int k = 0; k < bw::StatusModel::kTextCount; ++k) out.status.push_back(status.Text(k));
-  out.history = session.client->history().historyBuffer;
+  out.history = session.client->history().historyBuffer.str();
   out.log = WithoutLineBreaks(ReadAll(session.client->log().path()));
   out.sent = session.socket.sent;
   return out;
