@@ -221,6 +221,28 @@ class DlgSiteManTest : public QObject {
 
   // Focus alone chooses nothing: Delete then Save with no entry chosen keeps both sites, and
   // tabbing into the list keeps what was typed into the boxes.
+  // Every control lies inside the dialog, and no two of them cover each other: the options
+  // row grows with every option a site may have.
+  void controlsNeitherOverlapNorLeaveTheDialog() {
+    QTemporaryDir home;
+    testing::FakePause pause;
+    DLG_SiteMan dialog(home.path().toStdString() + "/CONN.VOR", [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QList<QWidget*> controls;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible() && child->objectName() != "frmSaved") controls.append(child);
+    }
+    for (QWidget* control : controls) {
+      QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(control->objectName() + " leaves the dialog"));
+      for (QWidget* other : controls) {
+        if (other == control || other->objectName().isEmpty() || control->objectName().isEmpty()) continue;
+        QVERIFY2(!control->geometry().intersects(other->geometry()),
+                 qPrintable(control->objectName() + " covers " + other->objectName()));
+      }
+    }
+  }
+
   void listTakingTheFocusChoosesNoSite() {
     QTemporaryDir home;
     const std::string file = home.path().toStdString() + "/CONN.VOR";
