@@ -127,7 +127,7 @@ class DlgSiteManTest : public QObject {
       seen.modal = dialog->isModal();
       seen.size = dialog->size();
       const double dpi = dialog->screen()->logicalDotsPerInchX();
-      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480) * dpi / 1440 + 0.5));
+      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480 + 360) * dpi / 1440 + 0.5));
       seen.fixed = dialog->minimumSize() == dialog->maximumSize();
 
       QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_SiteName"), "Local");
@@ -193,6 +193,28 @@ class DlgSiteManTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 6, 5000);
     QCOMPARE(got, QByteArray("hello\n"));
     Find<QPushButton>(&form, "CMD_DISCONNECT")->click();
+  }
+
+  // Each option of the row below the boxes can be seen and clicked: none lies over another,
+  // all lie inside the dialog.
+  void optionsRowHasRoomForEveryOption() {
+    QTemporaryDir home;
+    testing::FakePause pause;
+    DLG_SiteMan dialog(home.path().toStdString() + "/CONN.VOR", [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QList<QWidget*> options;
+    for (const char* name : {"CHK_Utf8", "CHK_Tls", "CHK_Compress", "CHK_Gmcp", "TXT_MacroPrefix", "CHK_Naws", "CHK_FullColour"}) {
+      options.append(Find<QWidget>(&dialog, name));
+    }
+    for (qsizetype i = 0; i < options.size(); ++i) {
+      const QRect here = options[i]->geometry();
+      QVERIFY2(dialog.rect().contains(here), qPrintable(options[i]->objectName()));
+      for (qsizetype j = i + 1; j < options.size(); ++j) {
+        QVERIFY2(!here.intersects(options[j]->geometry()),
+                 qPrintable(options[i]->objectName() + " lies over " + options[j]->objectName()));
+      }
+    }
   }
 
   // Focus alone chooses nothing: Delete then Save with no entry chosen keeps both sites, and

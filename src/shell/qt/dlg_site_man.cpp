@@ -23,9 +23,10 @@ namespace {
 
 // Design sizes in twips.
 constexpr int kClientWidth = 8430;
-// The design's 5760, and a row of per-site options under it.
+// The design's 5760, and two rows of per-site options under it.
 constexpr int kOptionsRowTop = 5800;
-constexpr int kClientHeight = 5760 + 480;
+constexpr int kOptionsRowStep = 360;
+constexpr int kClientHeight = 5760 + 480 + kOptionsRowStep;
 constexpr int kBoxLeft = 3840;
 constexpr int kBoxWidth = 4455;
 constexpr int kBoxHeight = 285;
@@ -201,14 +202,14 @@ void DLG_SiteMan::BuildButtons() {
 }
 
 void DLG_SiteMan::BuildOptionsRow() {
-  auto check = [this](const char* caption, const char* name, int left, int width) {
+  auto check = [this](const char* caption, const char* name, int left, int width, int top = kOptionsRowTop) {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(name);
     box->setFont(DesignFont({"Verdana"}, 8.25, true));
     QPalette pal = box->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
     box->setPalette(pal);
-    Place(box, left, kOptionsRowTop, width, kBoxHeight);
+    Place(box, left, top, width, kBoxHeight);
     return box;
   };
   utf8_ = check("UTF-8", "CHK_Utf8", 120, 1095);
@@ -219,7 +220,8 @@ void DLG_SiteMan::BuildOptionsRow() {
   compress_->setToolTip("Accept compression of what the server sends (MCCP2)");
   gmcp_ = check("GMCP", "CHK_Gmcp", 3720, 975);
   gmcp_->setToolTip("Take the character's status from the server's GMCP messages");
-  naws_ = check("Window size", "CHK_Naws", 6720, 1575);
+  // The first row is full: the later options start a second one.
+  naws_ = check("Window size", "CHK_Naws", 120, 1575, kOptionsRowTop + kOptionsRowStep);
   naws_->setToolTip("Tell the server the main window's size in characters (NAWS), so that it wraps and pages to fit");
   AddLabel("Macro prefix", 4800, kOptionsRowTop + kLabelAbove, 1335);
   macroPrefix_ = new QLineEdit(this);
@@ -228,7 +230,7 @@ void DLG_SiteMan::BuildOptionsRow() {
   macroPrefix_->setToolTip("The character that starts a macro call on this site");
   Place(macroPrefix_, 6240, kOptionsRowTop, 375, kBoxHeight);
   macroPrefix_->setAccessibleName("Macro prefix");
-  fullColour_ = check("Full colour", "CHK_FullColour", 6960, 1440);
+  fullColour_ = check("Full colour", "CHK_FullColour", 1800, 1440, kOptionsRowTop + kOptionsRowStep);
   fullColour_->setToolTip("Show 256-colour and truecolour text, backgrounds, underline and inverse");
 }
 
