@@ -34,10 +34,10 @@ inline testing::TempDir& RunDir() {
 inline std::filesystem::path Home() { return RunDir().path() / "home"; }
 
 // Makes the program directory with its folders, as the first start would.
-inline void InstallHome() {
+inline void InstallHome(const std::filesystem::path& home = Home()) {
   std::error_code ec;
   for (const char* folder : {"logs", "triggers", "gtriggers", "macros"}) {
-    std::filesystem::create_directories(Home() / folder, ec);
+    std::filesystem::create_directories(home / folder, ec);
   }
 }
 

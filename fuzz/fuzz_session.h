@@ -14,9 +14,9 @@ namespace bw::fuzz {
 // A started Client on fakes with Debug on, so every trace line is built and written.
 class Session {
  public:
-  Session() {
+  explicit Session(std::filesystem::path programDir = Home()) : programDir_(std::move(programDir)) {
     ClientOptions options;
-    options.programDir = Home();
+    options.programDir = programDir_;
     options.instance = {4242, false};
     client = std::make_unique<Client>(ClientPorts{socket, ui, clock, random, pause}, options);
     client->Start();
@@ -27,8 +27,8 @@ class Session {
     client.reset();
     // The daily log would otherwise grow by every input of the run.
     std::error_code ec;
-    std::filesystem::remove_all(Home() / "logs", ec);
-    std::filesystem::create_directory(Home() / "logs", ec);
+    std::filesystem::remove_all(programDir_ / "logs", ec);
+    std::filesystem::create_directory(programDir_ / "logs", ec);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -53,6 +53,9 @@ class Session {
   bw::testing::FakeRandom random;
   bw::testing::FakePause pause;
   std::unique_ptr<Client> client;
+
+ private:
+  std::filesystem::path programDir_;
 };
 
 }  // namespace bw::fuzz

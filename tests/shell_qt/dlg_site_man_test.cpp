@@ -195,30 +195,54 @@ class DlgSiteManTest : public QObject {
     Find<QPushButton>(&form, "CMD_DISCONNECT")->click();
   }
 
-  // Each option of the row below the boxes can be seen and clicked: none lies over another,
-  // all lie inside the dialog.
-  void optionsRowHasRoomForEveryOption() {
+  // The per-site options lie inside the dialog, apart from each other and from the buttons,
+  // each wide enough for its caption.
+  void optionsRowControlsNeitherOverlapNorClip() {
     QTemporaryDir home;
     testing::FakePause pause;
     DLG_SiteMan dialog(home.path().toStdString() + "/CONN.VOR", [](std::string_view) {}, pause);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QList<QWidget*> options;
-    for (const char* name : {"CHK_Utf8", "CHK_Tls", "CHK_Compress", "CHK_Gmcp", "TXT_MacroPrefix", "CHK_Naws", "CHK_FullColour"}) {
-      options.append(Find<QWidget>(&dialog, name));
+    QList<QWidget*> row;
+    for (auto* box : dialog.findChildren<QCheckBox*>()) {
+      QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+      row.append(box);
     }
-    for (qsizetype i = 0; i < options.size(); ++i) {
-      const QRect here = options[i]->geometry();
-      QVERIFY2(dialog.rect().contains(here), qPrintable(options[i]->objectName()));
-      for (qsizetype j = i + 1; j < options.size(); ++j) {
-        QVERIFY2(!here.intersects(options[j]->geometry()),
-                 qPrintable(options[i]->objectName() + " lies over " + options[j]->objectName()));
+    row.append(Find<QLineEdit>(&dialog, "TXT_MacroPrefix"));
+    for (auto* button : dialog.findChildren<QPushButton*>()) row.append(button);
+    for (int i = 0; i < row.size(); ++i) {
+      QVERIFY2(dialog.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+      for (int j = i + 1; j < row.size(); ++j) {
+        QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
+                 qPrintable(row[i]->objectName() + " and " + row[j]->objectName()));
       }
     }
   }
 
   // Focus alone chooses nothing: Delete then Save with no entry chosen keeps both sites, and
   // tabbing into the list keeps what was typed into the boxes.
+  // Every control lies inside the dialog, and no two of them cover each other: the options
+  // row grows with every option a site may have.
+  void controlsNeitherOverlapNorLeaveTheDialog() {
+    QTemporaryDir home;
+    testing::FakePause pause;
+    DLG_SiteMan dialog(home.path().toStdString() + "/CONN.VOR", [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QList<QWidget*> controls;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible() && child->objectName() != "frmSaved") controls.append(child);
+    }
+    for (QWidget* control : controls) {
+      QVERIFY2(dialog.rect().contains(control->geometry()), qPrintable(control->objectName() + " leaves the dialog"));
+      for (QWidget* other : controls) {
+        if (other == control || other->objectName().isEmpty() || control->objectName().isEmpty()) continue;
+        QVERIFY2(!control->geometry().intersects(other->geometry()),
+                 qPrintable(control->objectName() + " covers " + other->objectName()));
+      }
+    }
+  }
+
   void listTakingTheFocusChoosesNoSite() {
     QTemporaryDir home;
     const std::string file = home.path().toStdString() + "/CONN.VOR";

@@ -23,10 +23,10 @@ namespace {
 
 // Design sizes in twips.
 constexpr int kClientWidth = 8430;
-// The design's 5760, and two rows of per-site options under it.
+// The design's 5760, and two rows of per-site options under it: one is too narrow for them all.
 constexpr int kOptionsRowTop = 5800;
-constexpr int kOptionsRowStep = 360;
-constexpr int kClientHeight = 5760 + 480 + kOptionsRowStep;
+constexpr int kOptionsRow2Top = kOptionsRowTop + 360;
+constexpr int kClientHeight = 5760 + 480 + 360;
 constexpr int kBoxLeft = 3840;
 constexpr int kBoxWidth = 4455;
 constexpr int kBoxHeight = 285;
@@ -220,17 +220,17 @@ void DLG_SiteMan::BuildOptionsRow() {
   compress_->setToolTip("Accept compression of what the server sends (MCCP2)");
   gmcp_ = check("GMCP", "CHK_Gmcp", 3720, 975);
   gmcp_->setToolTip("Take the character's status from the server's GMCP messages");
-  // The first row is full: the later options start a second one.
-  naws_ = check("Window size", "CHK_Naws", 120, 1575, kOptionsRowTop + kOptionsRowStep);
-  naws_->setToolTip("Tell the server the main window's size in characters (NAWS), so that it wraps and pages to fit");
-  AddLabel("Macro prefix", 4800, kOptionsRowTop + kLabelAbove, 1335);
+  AddLabel("Macro prefix", 4920, kOptionsRowTop + kLabelAbove, 1455);
   macroPrefix_ = new QLineEdit(this);
   macroPrefix_->setObjectName("TXT_MacroPrefix");
   macroPrefix_->setMaxLength(1);
   macroPrefix_->setToolTip("The character that starts a macro call on this site");
-  Place(macroPrefix_, 6240, kOptionsRowTop, 375, kBoxHeight);
+  Place(macroPrefix_, 6480, kOptionsRowTop, 375, kBoxHeight);
   macroPrefix_->setAccessibleName("Macro prefix");
-  fullColour_ = check("Full colour", "CHK_FullColour", 1800, 1440, kOptionsRowTop + kOptionsRowStep);
+  // Created in reading order, so Tab goes along the first row, then the second.
+  naws_ = check("Window size", "CHK_Naws", 120, 1575, kOptionsRow2Top);
+  naws_->setToolTip("Tell the server the main window's size in characters (NAWS), so that it wraps and pages to fit");
+  fullColour_ = check("Full colour", "CHK_FullColour", 1800, 1440, kOptionsRow2Top);
   fullColour_->setToolTip("Show 256-colour and truecolour text, backgrounds, underline and inverse");
 }
 
