@@ -5,9 +5,11 @@
 // gap between two ticks of a 10 ms timer (what a key press would wait at most).
 //
 //   flood.py serve --port 4000 --mb 50 --seed 1 --conns 1 &
-//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug]
+//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug] [--compress]
 //
-// With --debug the "&Debug" switch is on for the whole flood (see trace_flood.py).
+// With --debug the "&Debug" switch is on for the whole flood (see trace_flood.py). With
+// --compress the client connects to a saved site that allows compression (COMPRESS2), for a
+// server that compresses the flood (see mccp2_flood.py); BYTES is then the inflated size.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,10 +18,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "shell/qt/main_form.h"
 #include "shell/qt/rich_text_view.h"
+#include "sites/site_file.h"
+#include "sites/site_options.h"
 
 namespace {
 
@@ -57,12 +63,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const double bytes = argc > 2 ? std::atof(argv[2]) : 50000020.0;
+  bool debug = false, compress = false;
+  for (int i = 3; i < argc; ++i) {
+    debug = debug || std::string(argv[i]) == "--debug";
+    compress = compress || std::string(argv[i]) == "--compress";
+  }
   QTemporaryDir home;
   bw::ClientOptions options;
   options.programDir = (home.path() + "/home").toStdString();
+  if (compress) {
+    // The one saved site, chosen at start-up, lets the server compress.
+    std::filesystem::create_directories(options.programDir);
+    bw::SiteRecord site;
+    site.name = "Flood";
+    site.shortName = "flood";
+    site.host = "127.0.0.1";
+    site.port = static_cast<std::uint16_t>(std::atoi(argv[1]));
+    bw::SaveSiteList(bw::SiteFilePath(options.programDir), {site}, [](std::string_view) {});
+    std::ofstream(bw::SiteOptionsFile::PathIn(options.programDir), std::ios::binary) << "[flood]\r\ncompress=on\r\n";
+  }
   bw::MainForm form(options);
   form.show();
-  if (argc > 3 && std::string(argv[3]) == "--debug") form.findChild<QPushButton*>("DebugInfo")->click();
+  if (debug) form.findChild<QPushButton*>("DebugInfo")->click();
 
   QElapsedTimer clock;
   GapMeter paints(clock), ticks(clock);
@@ -71,9 +93,11 @@ int main(int argc, char** argv) {
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { ticks.Mark(); });
 
-  form.findChild<QLineEdit*>("Site")->setText("127.0.0.1");
-  form.client().connectionBar().TypeSite("127.0.0.1");
-  form.client().connectionBar().TypePport(argv[1]);
+  if (!compress) {
+    form.findChild<QLineEdit*>("Site")->setText("127.0.0.1");
+    form.client().connectionBar().TypeSite("127.0.0.1");
+    form.client().connectionBar().TypePport(argv[1]);
+  }
   auto* connectButton = form.findChild<QPushButton*>("CMD_CONNECT");
   bool started = false;
   QObject::connect(connectButton, &QPushButton::clicked, [&] { started = true; });

@@ -42,6 +42,7 @@ Mccp2Stream::~Mccp2Stream() = default;
 void Mccp2Stream::Reset(bool enabled) {
   enabled_ = enabled;
   inflating_ = false;
+  outputPending_ = false;
   agreed_ = false;
   scan_ = Scan::kData;
   command_ = 0;
@@ -62,7 +63,7 @@ void Mccp2Stream::Take(std::string_view raw) {
 
 bool Mccp2Stream::Next(std::string* piece) {
   piece->clear();
-  while (failure_.empty() && queueStart_ < queue_.size()) {
+  while (holding()) {
     if (inflating_) Inflate(piece);
     else ScanPlain(piece);
     if (!piece->empty()) return true;
@@ -79,6 +80,7 @@ void Mccp2Stream::Fail(std::string why) {
   queue_.clear();
   queueStart_ = 0;
   inflating_ = false;
+  outputPending_ = false;
 }
 
 // Follows the telnet framing byte by byte around each IAC and skips plain text in one step.
@@ -165,6 +167,9 @@ void Mccp2Stream::Inflate(std::string* piece) {
   const std::size_t consumed = givenIn - z.avail_in;
   piece->resize(kMaxPiece - z.avail_out);
   queueStart_ += consumed;
+  // A full piece may have stopped zlib in the middle of a match whose input it has already
+  // read: the rest comes with the next call, not with the server's next receipt.
+  outputPending_ = z.avail_out == 0;
   switch (result) {
     case Z_OK:
       break;
@@ -172,10 +177,12 @@ void Mccp2Stream::Inflate(std::string* piece) {
       // The server has ended compression: what follows is plain again, and a later start
       // marker begins a new compressed stream.
       inflating_ = false;
+      outputPending_ = false;
       scan_ = Scan::kData;
       break;
     case Z_BUF_ERROR:
-      if (consumed == 0 && piece->empty()) Fail("the compressed stream makes no progress");
+      // Without input that only means zlib had nothing more to give.
+      if (available > 0 && consumed == 0 && piece->empty()) Fail("the compressed stream makes no progress");
       break;
     default:
       Fail(z.msg != nullptr ? z.msg : "zlib error " + std::to_string(result));

@@ -41,6 +41,11 @@ class Mccp2Stream {
   // has failed. Bytes before the start of compression, the start marker included, come as
   // they were received; after it, inflated text.
   bool Next(std::string* piece);
+  // Whether Next has more to hand on from what was taken: bytes not yet read, or inflated
+  // text zlib still holds after the last piece filled up.
+  bool holding() const {
+    return failure_.empty() && (queueStart_ < queue_.size() || (inflating_ && outputPending_));
+  }
 
   // The protocol answer for the server, to go out on the socket as it is; then empty.
   std::string TakeAnswer() { return std::move(answer_); }
@@ -61,6 +66,7 @@ class Mccp2Stream {
   std::unique_ptr<Inflater> inflater_;
   bool enabled_ = false;
   bool inflating_ = false;
+  bool outputPending_ = false;  // the last piece was full: zlib may have more without new input
   bool agreed_ = false;  // the offer has been answered
   Scan scan_ = Scan::kData;
   unsigned char command_ = 0;  // WILL, WONT, DO or DONT awaiting its option

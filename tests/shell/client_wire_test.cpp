@@ -138,6 +138,47 @@ TEST_F(WireTest, CompressedStreamCutAnywhereShowsTheSameText) {
   }
 }
 
+// A small receipt that inflates to a great deal is handed on over many events, each a bounded
+// part of it, while the socket keeps what came since; in the end the window, the history and
+// the log are those of the same text sent plain in receipts of the stage's piece size.
+TEST_F(WireTest, CompressionBombIsHandedOnOverManyEvents) {
+  const std::string head = "\xFF\xFB\x56" + kStart;
+  std::string text;
+  for (int i = 0; text.size() < (4u << 20); ++i) text += (i % 4096 == 0 ? "\x1b[1;31mMark\x1b[0m " : "") + std::string("Nothing special here.\r\n");
+  const std::string after = "plain after the end\r\n";
+  const std::string bomb = head + Deflate(text);
+  ASSERT_LT(bomb.size() * 100, text.size());
+
+  StartWith("[mud]\r\ncompress=on\r\n");
+  ConnectAndEstablish();
+  Receive(bomb);
+  socket.incoming = after;  // came while the bomb was being inflated
+  int events = 1;
+  std::size_t largestStep = client->history().historyBuffer.size();
+  while (client->HoldsUnread()) {
+    const std::size_t before = client->history().historyBuffer.size();
+    EXPECT_EQ(socket.incoming, after) << "taken from the socket before the backlog was through";
+    client->OnDataArrival();
+    largestStep = std::max(largestStep, client->history().historyBuffer.size() - before);
+    ++events;
+  }
+  client->OnDataArrival();  // the socket's bytes now
+  EXPECT_GT(events, 8);
+  EXPECT_LE(largestStep, 5 * Mccp2Stream::kMaxPiece);
+  EXPECT_EQ(Trace().find("Work stopped"), std::string::npos);
+  EXPECT_EQ(client->history().historyBuffer, head + text + after);
+  const std::string window = Shown(client->window(kMainWindow));
+  const std::string log = ReadFile(LogPath(clock.today, "mud"));
+
+  StartWith("[mud]\r\n");
+  ConnectAndEstablish();
+  Receive(head);
+  for (std::size_t pos = 0; pos < text.size(); pos += Mccp2Stream::kMaxPiece) Receive(text.substr(pos, Mccp2Stream::kMaxPiece));
+  Receive(after);
+  EXPECT_TRUE(window == Shown(client->window(kMainWindow))) << "the windows differ";
+  EXPECT_TRUE(log == ReadFile(LogPath(clock.today, "mud"))) << "the logs differ";
+}
+
 // Damage in the compressed stream: the trace says so and the connection ends through the
 // closed path; the text before the damage stays shown once, and nothing after it arrives.
 TEST_F(WireTest, CorruptCompressedStreamClosesTheConnection) {
