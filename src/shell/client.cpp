@@ -245,9 +245,9 @@ void Client::OnDataArrival() {
     pipeline_.OnReceived(received, ports_.clock.SecondsSinceMidnight());
     return;
   }
-  // While the stage still holds text of an earlier receipt, what came since waits in the
+  // While the stage has not yet read all of an earlier receipt, what came since waits in the
   // socket: the backlog stays one receipt long however much that receipt inflates to.
-  const std::string received = wire_.holding() ? std::string() : ports_.socket.TakeReceived();
+  const std::string received = wire_.hungry() ? ports_.socket.TakeReceived() : std::string();
   // Inflated text costs the event what received text earns it, so a receipt that inflates to
   // a great deal is handed on over many events, with the window's own events between them.
   WorkBudget::Scope event(budget_, received.size());

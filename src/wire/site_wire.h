@@ -49,6 +49,7 @@ class SiteWire {
   // (holding()). False when the compressed stream turned out corrupt (traced).
   bool compressing() const { return mccp2_.enabled(); }
   bool holding() const { return mccp2_.holding(); }
+  bool hungry() const { return mccp2_.hungry(); }
 
   // What the client says when the server offers GMCP: DO GMCP, then who it is and the one
   // package it takes.
