@@ -1,8 +1,6 @@
 #include "net/mccp2_stream.h"
 #include "net/telnet.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace bw {

@@ -43,8 +43,8 @@ class Mccp2Stream {
   // has failed. Bytes before the start of compression, the start marker included, come as
   // they were received; after it, inflated text.
   bool Next(std::string* piece);
-  // Whether Next has more to hand on from what was taken: bytes not yet read, or inflated
-  // text zlib still holds after the last piece filled up.
+  // Whether Next may have more to hand on from what was taken: plain bytes not yet scanned,
+  // or compressed ones the inflater has not finished with.
   bool holding() const {
     return failure_.empty() && (queueStart_ < queue_.size() || (inflating_ && worker_.busy()));
   }
