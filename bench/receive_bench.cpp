@@ -307,11 +307,19 @@ void BM_ReceiveUtf8Corpus(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveUtf8Corpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same flood compressed as a server compresses it (the start marker, then one zlib
-// stream), delivered in socket pieces of 64 KiB of the compressed bytes, to a site that turned
+// The plain corpus to a site with full colour: its 256-colour sequences and backgrounds are
+// shown instead of traced or dropped.
+void BM_ReceiveFullColourCorpus(benchmark::State& state) {
+  bw::testing::TempDir dir;
+  RunFlood(state, gCorpus, HomeWithSite(dir, "colours=full"));
+}
+BENCHMARK(BM_ReceiveFullColourCorpus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same flood compressed as a server compresses it (the offer, the start marker, then one
+// zlib stream), delivered in socket pieces of 64 KiB of the compressed bytes, to a site that turned
 // compression on. The figure counts the inflated bytes, so it compares with the plain run's.
 void BM_ReceiveCompressedCorpus(benchmark::State& state) {
-  static const std::string stream = std::string("\xFF\xFA\x56\xFF\xF0", 5) + bw::testing::Deflate(gCorpus);
+  static const std::string stream = std::string("\xFF\xFB\x56\xFF\xFA\x56\xFF\xF0", 8) + bw::testing::Deflate(gCorpus);
   bw::testing::TempDir dir;
   RunFlood(state, stream, HomeWithSite(dir, "compress=on"));
   state.counters["compressed_MB"] = static_cast<double>(stream.size()) / 1e6;

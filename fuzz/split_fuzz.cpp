@@ -6,6 +6,7 @@
 // answers.
 // (A session that answers the server compares only its answers; see Compare.)
 // Cleaner Text is off and there are no triggers: both look at whole receipts by design.
+// The first byte's top bit connects through a saved site with full colour.
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,11 +38,21 @@ std::string ReadAll(const std::filesystem::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Two saved sites, the first plain (chosen at start-up), the second with full colour.
+void InstallSites() {
+  const auto site = [](const char* name) {
+    return std::string("SITE=") + name + "\r\nSSNA=" + name + "\r\nSDNS=127.0.0.1\r\nSDNA=\r\nSDP_=4000\r\nSAP_=0\r\nSTRI=\r\nSDSC=\r\n\r\n#\r\n";
+  };
+  bw::fuzz::WriteFile(bw::fuzz::Home() / "CONN.VOR", site("plain") + site("full"));
+  bw::fuzz::WriteFile(bw::fuzz::Home() / "site-options.txt", "[full]\r\ncolours=full\r\n");
+}
+
 // `pieces` gives the size of each receipt in turn.
 template <typename Pieces>
-Outcome Run(std::string_view stream, Pieces pieces) {
+Outcome Run(std::string_view stream, bool fullColour, Pieces pieces) {
   bw::fuzz::Session session;
   session.client->OnCleanerTextToggled(false);
+  if (fullColour) session.client->ChooseSite(1);
   session.Connect();
   std::size_t pos = 0;
   while (pos < stream.size()) {
@@ -127,23 +138,26 @@ void Compare(const Outcome& whole, const Outcome& cut, const char* how, bool fie
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bw::fuzz::InstallHome();
+  InstallSites();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // The first two bytes choose the pieces; the rest is the stream.
+  // The first two bytes choose the pieces, and the first one's top bit full colour; the rest
+  // is the stream.
+  const bool fullColour = (data[0] & 0x80) != 0;
   std::uint32_t state = 0x9e3779b9u ^ (static_cast<std::uint32_t>(data[0]) << 8 | data[1]);
   const std::string_view stream = bw::fuzz::AsText(data + 2, size - 2);
-  const Outcome whole = Run(stream, [&stream] { return stream.size(); });
+  const Outcome whole = Run(stream, fullColour, [&stream] { return stream.size(); });
   const bool fieldsComparable = stream.find(";\x19") == std::string_view::npos;
   const std::size_t largest = 1 + (data[0] % 64) * 8;
-  Compare(whole, Run(stream, [&state, largest] {
+  Compare(whole, Run(stream, fullColour, [&state, largest] {
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;
             return 1 + state % largest;
           }), "in random pieces", fieldsComparable);
-  Compare(whole, Run(stream, [] { return std::size_t{1}; }), "into single bytes", fieldsComparable);
+  Compare(whole, Run(stream, fullColour, [] { return std::size_t{1}; }), "into single bytes", fieldsComparable);
   return 0;
 }

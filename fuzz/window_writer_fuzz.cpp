@@ -1,5 +1,6 @@
 // WriteWindow on its own: the input split into writes of fuzzed sizes to fuzzed window
-// numbers (some outside 0..7), with Graphics switched now and then and the debug trace on.
+// numbers (some outside 0..7), with Graphics and full colour switched now and then and the
+// debug trace on.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -24,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   while (input.remaining_bytes() > 0) {
     const int w = input.ConsumeIntegralInRange<int>(-1, bw::kWindowCount);
-    if (input.ConsumeIntegralInRange<int>(0, 15) == 0) graphicsMode = !graphicsMode;
+    const int toggle = input.ConsumeIntegralInRange<int>(0, 15);
+    if (toggle == 0) graphicsMode = !graphicsMode;
+    if (toggle == 1) writer.SetFullColour(!writer.fullColour());
     const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 512);
     const std::string text = input.ConsumeBytesAsString(length);
     try {

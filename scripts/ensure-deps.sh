@@ -13,6 +13,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream groff-base
   nlohmann-json3-dev
   openssl
+  xvfb dbus-daemon at-spi2-core imagemagick
 )
 
 missing=()

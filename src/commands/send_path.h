@@ -12,7 +12,8 @@ namespace bw {
 
 // S_SendData: the one way text reaches the server. ";;" becomes a line end, the empty-command
 // marker "\." goes, and the text is logged, echoed in the main window, kept in the history and
-// sent, in that order. Nothing happens while not connected.
+// sent, in that order. Nothing happens while not connected. While the server echoes what is
+// typed itself (a password prompt), the text is only sent.
 class SendPath {
  public:
   SendPath(Socket& socket, SessionLog& log, WindowWriter& writer, SessionHistory& history)
@@ -20,6 +21,9 @@ class SendPath {
 
   // The caller's text is changed by the two conversions.
   void S_SendData(std::string& text);
+  // A typed line that is a secret (the server echoes for itself, as at a password prompt):
+  // sent exactly as typed with its line end, and written nowhere. False when not connected.
+  bool SendSecret(const std::string& line);
   // How many texts have been dropped for want of a connection, so a caller can tell the
   // player that what they typed went nowhere.
   std::uint64_t dropped() const { return dropped_; }

@@ -50,12 +50,22 @@ void SessionLog::OpenDailyLog(const LocalDate& today, std::string_view shortName
   // Appended byte for byte, CR LF included; unbuffered, so each entry is in the file at once.
   const auto open = [&file] { return ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644); };
   fd_ = open();
+  int openError = errno;
   if (fd_ < 0 && !shortName.empty()) {
     std::error_code ec;
     std::filesystem::create_directory(folder, ec);  // one level: "logs" itself must exist
     fd_ = open();
+    openError = errno;
   }
   path_ = fd_ >= 0 ? file : std::filesystem::path();
+  if (fd_ >= 0) return;
+  const std::string reason = std::strerror(openError);
+  trace_("Log " + file.string() + " cannot be opened: " + reason);
+  if (!failureNoticed_ && notice_) {
+    failureNoticed_ = true;
+    notice_("The session log cannot be opened (" + reason + "): " + file.string() +
+            ". The session goes on without a log.");
+  }
 }
 
 // Writes the entry whole or not at all; on failure `error` holds the reason.

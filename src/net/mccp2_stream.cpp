@@ -119,7 +119,9 @@ void Mccp2Stream::ScanPlain(std::string* piece) {
       case Scan::kSbStartIac:
       case Scan::kSbIac:
         if (byte == kSe) {
-          started = scan_ == Scan::kSbStartIac;
+          // Only a compression the client agreed to starts: a marker the client never said
+          // DO COMPRESS2 to is a subnegotiation like any other.
+          started = scan_ == Scan::kSbStartIac && agreed_;
           scan_ = Scan::kData;
         } else if (byte == kIac) {
           scan_ = Scan::kSb;

@@ -12,7 +12,7 @@ namespace bw {
 // The server's raw stream before the receive road, for a site that lets the server compress
 // (telnet option COMPRESS2, 86). It answers the server's offer, finds the start of the
 // compressed stream and inflates everything after it until the compressed stream ends, when
-// plain bytes follow again. Telnet commands themselves are passed on untouched: the window
+// plain bytes follow again. A start without an agreed offer starts nothing. Telnet commands themselves are passed on untouched: the window
 // writer traces and removes them as it does every other command.
 //
 // It answers from the raw stream rather than from the window writer because only here is the
@@ -74,7 +74,7 @@ class Mccp2Stream {
   InflateWorker worker_;
   bool enabled_ = false;
   bool inflating_ = false;  // everything taken goes to the worker
-  bool agreed_ = false;  // the offer has been answered
+  bool agreed_ = false;  // the offer has been answered, and not taken back by WONT
   Scan scan_ = Scan::kData;
   unsigned char command_ = 0;  // WILL, WONT, DO or DONT awaiting its option
   std::string queue_;

@@ -99,6 +99,16 @@ std::string Subnegotiate(int option, std::string_view payload) {
   return out;
 }
 
+std::string NawsMessage(int columns, int rows) {
+  std::string payload;
+  for (int value : {columns, rows}) {
+    const int clamped = value < 0 ? 0 : (value > 65535 ? 65535 : value);
+    payload.push_back(static_cast<char>(clamped >> 8));
+    payload.push_back(static_cast<char>(clamped & 0xFF));
+  }
+  return Subnegotiate(kNawsOption, payload);
+}
+
 bool CharsetOffersUtf8(std::string_view command) {
   // IAC SB 42 REQUEST, an optional "[TTABLE]" and its version byte, then the separator byte
   // and the names it separates; the closing IAC SE is not part of the list.
@@ -161,6 +171,7 @@ TelnetResult HandleIac(std::string_view text, const TraceFn& trace) {
       trace(" DO ;");
       if (option == kOptionTerminalType) effect = TelnetEffect::kSendTerminalType;
       if (option == kOptionCharset) effect = TelnetEffect::kCharsetDo;
+      if (option == kNawsOption) effect = TelnetEffect::kNawsDo;
       break;
     default: trace(" DONT ;"); break;
   }

@@ -40,9 +40,11 @@ enum class TelnetEffect {
   kServerEchoes,       // WILL ECHO: the server shows what is typed itself, as for a password
   kGmcpWill,           // WILL GMCP: the server offers to describe the game in GMCP messages
   kGmcpMessage,        // SB GMCP ... SE: one message
+  kNawsDo,             // DO NAWS: the server asks for the window's size in characters
 };
 
 // The charset option's answers, sent only for a site set to UTF-8.
+inline constexpr int kCharsetOption = 42;
 inline constexpr std::string_view kCharsetDo{"\xFF\xFD\x2A", 3};
 inline constexpr std::string_view kCharsetWill{"\xFF\xFB\x2A", 3};
 inline constexpr std::string_view kCharsetAcceptUtf8{"\xFF\xFA\x2A\x02" "UTF-8" "\xFF\xF0", 11};
@@ -50,6 +52,13 @@ inline constexpr std::string_view kCharsetReject{"\xFF\xFA\x2A\x03\xFF\xF0", 6};
 
 inline constexpr int kGmcpOption = 201;
 inline constexpr std::string_view kGmcpDo{"\xFF\xFD\xC9", 3};
+
+// The window-size option (NAWS, RFC 1073), sent only for a site that turned it on.
+inline constexpr int kNawsOption = 31;
+inline constexpr std::string_view kNawsWill{"\xFF\xFB\x1F", 3};
+// IAC SB NAWS, width and height as two bytes each (high byte first, a 255 doubled), IAC SE.
+// Sizes beyond what two bytes hold are sent as 65535.
+std::string NawsMessage(int columns, int rows);
 
 // The payload of a whole subnegotiation (IAC SB option ... IAC SE), doubled IACs made single.
 std::string SubnegotiationPayload(std::string_view command);

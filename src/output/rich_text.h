@@ -9,11 +9,19 @@
 
 namespace bw {
 
+// How a run of text looks. The classic rules give only a colour and bold; full colour adds a
+// background (else the window's own shows), underline and inverse (the view swaps the two
+// colours). Packed into eight bytes, so that a run costs what it did with colour and bold.
 struct TextStyle {
   Rgb color = MakeRgb(255, 255, 255);
-  bool bold = false;
+  bool bold : 1 = false;
+  bool underline : 1 = false;
+  bool inverse : 1 = false;
+  bool hasBackground : 1 = false;
+  Rgb background : 24 = 0;  // 0 when there is none
   bool operator==(const TextStyle&) const = default;
 };
+static_assert(sizeof(TextStyle) == 8);
 
 // What plain text in an output window looks like: the debug trace writes in it.
 inline constexpr TextStyle kPlainStyle{};
@@ -32,7 +40,8 @@ class RichTextObserver {
 
 // The text of one output window as the characters it shows (bytes already turned into their
 // characters, box-drawing bytes possibly into line-drawing characters), in runs of one colour
-// and bold state. Every character counts, CR and LF included.
+// and bold state (and, with full colour, background, underline and inverse). Every character
+// counts, CR and LF included.
 class RichText {
  public:
   std::size_t Length() const { return text_.size(); }

@@ -99,9 +99,9 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   const auto apply = [&](const TelnetResult& command, std::string_view bytes) {
     if (command.effect == TelnetEffect::kInkOn) {
       state.ink = true;
-      state.serverEchoes = false;
+      SetServerEchoes(state, false);
     }
-    if (command.effect == TelnetEffect::kServerEchoes) state.serverEchoes = true;
+    if (command.effect == TelnetEffect::kServerEchoes) SetServerEchoes(state, true);
     if (command.effect == TelnetEffect::kSendTerminalType && source != Source::kReplay) {
       send_(std::string(kTerminalTypeAnswer));
     }
@@ -157,15 +157,30 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   windows_.text[static_cast<std::size_t>(w)].KeepWithin(kWindowLimits[static_cast<std::size_t>(w)]);
 }
 
-// The options a site may turn on. GMCP's offer goes to its sink. A UTF-8 site may choose UTF-8 through
-// the charset option: the client agrees to talk about it and accepts UTF-8 when the server
-// offers it, and refuses every other offer.
+// The options a site may turn on, each answered once while it stays in effect. GMCP's offer
+// goes to its sink, and so does the window size. A UTF-8 site may choose UTF-8 through the charset
+// option: the client agrees to talk about it and accepts UTF-8 when the server offers it, and
+// refuses every other offer.
 void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes) {
-  if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered) gmcp_.offered();
+  using Side = OptionAgreement::Side;
+  if (bytes.size() == 3 && static_cast<unsigned char>(bytes[1]) == telnet::kWont) {
+    agreement_.Withdraw(Side::kServer, static_cast<unsigned char>(bytes[2]));
+  }
+  if (bytes.size() == 3 && static_cast<unsigned char>(bytes[1]) == telnet::kDont) {
+    agreement_.Withdraw(Side::kClient, static_cast<unsigned char>(bytes[2]));
+  }
+  if (command.effect == TelnetEffect::kGmcpWill && gmcp_.offered && agreement_.Agree(Side::kServer, kGmcpOption)) {
+    gmcp_.offered();
+  }
+  if (command.effect == TelnetEffect::kNawsDo && naws_ && agreement_.Agree(Side::kClient, kNawsOption)) naws_();
   if (!utf8_ || !answer_) return;
   switch (command.effect) {
-    case TelnetEffect::kCharsetWill: answer_(kCharsetDo); break;
-    case TelnetEffect::kCharsetDo: answer_(kCharsetWill); break;
+    case TelnetEffect::kCharsetWill:
+      if (agreement_.Agree(Side::kServer, kCharsetOption)) answer_(kCharsetDo);
+      break;
+    case TelnetEffect::kCharsetDo:
+      if (agreement_.Agree(Side::kClient, kCharsetOption)) answer_(kCharsetWill);
+      break;
     case TelnetEffect::kCharsetRequest:
       answer_(CharsetOffersUtf8(bytes) ? kCharsetAcceptUtf8 : kCharsetReject);
       break;
@@ -173,11 +188,27 @@ void WindowWriter::Negotiate(const TelnetResult& command, std::string_view bytes
   }
 }
 
+void WindowWriter::SetServerEchoes(WindowState& state, bool on) {
+  if (state.serverEchoes == on) return;
+  state.serverEchoes = on;
+  if (&state == &windows_.state[kMainWindow] && echoObserver_) echoObserver_(on);
+}
+
+TextStyle WindowWriter::StyleOf(const WindowState& state) const {
+  if (colourMode_ == ColourMode::kClassic) return TextStyle{ShownColor(state), state.bold};
+  TextStyle style{FullShownColor(state), state.bold};
+  style.underline = state.underline;
+  style.inverse = state.reverse;
+  style.hasBackground = state.hasBackground;
+  style.background = state.hasBackground ? state.background : 0;
+  return style;
+}
+
 void WindowWriter::Insert(int w, std::string_view run) {
   const WindowState& state = windows_.state[static_cast<std::size_t>(w)];
   if (run.empty() || !state.ink) return;
   Decode(run, graphicsMode_);
-  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, TextStyle{ShownColor(state), state.bold});
+  windows_.text[static_cast<std::size_t>(w)].Append(scratch_, StyleOf(state));
 }
 
 void WindowWriter::Decode(std::string_view run, bool lineDrawing) {
@@ -198,7 +229,7 @@ std::size_t WindowWriter::HandleEscape(int w, std::string_view rest) {
   switch (frame.kind) {
     case EscapeKind::kCsi: {
       WindowState& state = windows_.state[static_cast<std::size_t>(w)];
-      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_) == CsiEffect::kClearWindow) {
+      if (HandleCsi(rest.substr(0, frame.length), state, traceFn_, colourMode_) == CsiEffect::kClearWindow) {
         windows_.text[static_cast<std::size_t>(w)].Clear();
         state.startPos = 0;
       }

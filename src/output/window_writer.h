@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "output/debug_trace.h"
+#include "net/option_agreement.h"
 #include "net/telnet.h"
 #include "output/window_state.h"
 
@@ -45,6 +46,11 @@ class WindowWriter {
   // two writes of one source waits for the rest, and there is no line-drawing replacement.
   void SetUtf8(bool on) { utf8_ = on; }
   bool utf8() const { return utf8_; }
+  // A site that asked for full colour: 256-colour and truecolour sequences, backgrounds,
+  // bright 90-97, underline and inverse are shown. Off, colour sequences follow the classic
+  // rules.
+  void SetFullColour(bool on) { colourMode_ = on ? ColourMode::kFull : ColourMode::kClassic; }
+  bool fullColour() const { return colourMode_ == ColourMode::kFull; }
   // Where answers to the server's telnet negotiation go: straight to the socket, neither
   // echoed nor logged. Only the server's own stream is answered.
   using AnswerFn = std::function<void(std::string_view)>;
@@ -57,6 +63,22 @@ class WindowWriter {
   };
   void SetGmcp(GmcpSink sink) { gmcp_ = std::move(sink); }
 
+  // The server asks for the window's size (DO NAWS), for a site that sends it: called once the
+  // option is agreed. Without a sink the request is refused by silence.
+  void SetNaws(std::function<void()> agreed) { naws_ = std::move(agreed); }
+  // The options in effect on the server's connection.
+  const OptionAgreement& agreement() const { return agreement_; }
+
+  // Whether the server shows what is typed itself (WILL ECHO, not yet WONT ECHO): a typed line
+  // is then a secret such as a password. Told on each change.
+  bool serverEchoes() const { return windows_.state[kMainWindow].serverEchoes; }
+  void SetServerEchoObserver(std::function<void(bool)> observer) { echoObserver_ = std::move(observer); }
+  // A new connection: no option is in effect and the client echoes again.
+  void BeginConnection() {
+    agreement_.Reset();
+    SetServerEchoes(windows_.state[kMainWindow], false);
+  }
+
  private:
   // Writes `input` after the bytes `held` kept from the same source; what is cut off at the
   // end goes back into `held`.
@@ -64,6 +86,8 @@ class WindowWriter {
   void Write(std::string_view input, int w, std::string& held, Source source);
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
+  void SetServerEchoes(WindowState& state, bool on);
+  TextStyle StyleOf(const WindowState& state) const;
   // `run` as the characters window text shows it as, into scratch_.
   void Decode(std::string_view run, bool lineDrawing);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
@@ -76,7 +100,11 @@ class WindowWriter {
   SendFn send_;
   AnswerFn answer_;
   GmcpSink gmcp_;
+  std::function<void()> naws_;
+  OptionAgreement agreement_;
+  std::function<void(bool)> echoObserver_;
   bool utf8_ = false;
+  ColourMode colourMode_ = ColourMode::kClassic;
   TraceFn traceFn_;
   std::u32string scratch_;
 };

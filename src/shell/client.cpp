@@ -12,6 +12,7 @@
 #include "trigger/fire_triggers.h"
 #include "trigger/trigger_loader.h"
 #include "sites/site_file.h"
+#include "sites/site_lookup.h"
 
 namespace bw {
 namespace {
@@ -46,7 +47,11 @@ Client::Client(ClientPorts ports, ClientOptions options)
                 S_SendData(text);
               }),
       notices_(writer_),
-      log_(options_.programDir, trace_, [this](const std::string& text) { ports_.ui.ShowNotice("Brackwater", text); }),
+      log_(options_.programDir, trace_,
+           [this](const std::string& text) {
+             writer_.WriteLocal(text);  // where the player is looking, and in a box that waits for them
+             ports_.ui.ShowNotice("Brackwater", text);
+           }),
       sendPath_(ports_.socket, log_, writer_, history_),
       variables_([this](std::string_view m) { trace_(m); }, [this] { return ports_.clock.SecondsSinceMidnight(); },
                  &budget_),
@@ -72,6 +77,7 @@ Client::Client(ClientPorts ports, ClientOptions options)
   writer_.SetProtocolAnswer([this](std::string_view answer) {
     if (ports_.socket.CanSend()) ports_.socket.Send(std::string(answer));
   });
+  writer_.SetServerEchoObserver([this](bool on) { ports_.ui.SetInputHidden(on); });
   notices_.SetStateListener([this](const std::string& summary) { ports_.ui.ShowConnectionState(summary); });
 }
 
@@ -88,6 +94,7 @@ bool Client::MayClose() { return triggerEditor_.MayDropEdits() && macroEditor_.M
 void Client::Start() {
   std::string error;
   if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
+  for (const std::string& problem : CreateMissingFolders(options_.programDir)) trace_("Folder not made: " + problem);
 
   // In this order: later steps read what earlier ones set (the flags dialog shows the reset
   // flags, the selector's first site fills the bar, the lists read the folders).
@@ -158,6 +165,7 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
+    ChooseSiteOfAddress(host, port);
     wire_.Begin(currentSite.shortName, host, port);
     const bool sitesOwnServer = bar_.selected() >= 0 && currentSite.host == host && currentSite.port == port;
     notices_.Connecting(host, port, sitesOwnServer ? currentSite.name : std::string());
@@ -171,25 +179,54 @@ void Client::OnConnectClicked() {
   if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
 }
 
+// An address that is a saved site's is that site, with its options and init string: the
+// chosen site when it is at that address, else the first one in file order. The host and
+// port boxes keep what was typed.
+void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
+  const int selected = bar_.selected();
+  if (selected >= 0 && selected < static_cast<int>(siteList.size()) &&
+      SiteHasAddress(siteList[static_cast<std::size_t>(selected)], host, port)) {
+    return;
+  }
+  const int found = FindSiteByAddress(siteList, host, port);
+  if (found < 0) return;
+  currentSite = siteList[static_cast<std::size_t>(found)];
+  trace_(host + ":" + std::to_string(port) + " is the saved site \"" + currentSite.name + "\"");
+  bar_.SetSelected(found);
+  bar_.SetTexts(bar_.site(), bar_.pport(), std::to_string(currentSite.altPort));
+}
+
+bool Client::ConnectToSite(const std::string& shortName) {
+  const int found = FindSiteByShortName(siteList, shortName);
+  if (found < 0) {
+    trace_("No saved site has the short name \"" + shortName + "\"");
+    return false;
+  }
+  ChooseSite(found);
+  OnConnectClicked();
+  return true;
+}
+
 void Client::ApplySiteOptions(const SiteOptions& site) {
   const bool utf8 = site.encoding == SiteEncoding::kUtf8;
   writer_.SetUtf8(utf8);
   pipeline_.SetUtf8(utf8);
   trace_.SetUtf8(utf8);
   historyViewer_.SetUtf8(utf8);
+  writer_.SetFullColour(site.fullColour);
   const char prefix = IsValidMacroPrefix(site.macroPrefix) ? site.macroPrefix : '@';
   commands_.macroPrefix = prefix;
   statements_.macroPrefix = prefix;
   statements_.utf8Text = utf8;
+  writer_.SetNaws({});
+  if (site.naws) writer_.SetNaws([this] { SendToServer(wire_.NawsAgreed()); });
   commands_.utf8Text = utf8;
   if (!site.gmcp) {
     writer_.SetGmcp({});
     pipeline_.SetGmcp({});
     return;
   }
-  writer_.SetGmcp({[this] {
-    if (ports_.socket.CanSend()) ports_.socket.Send(SiteWire::GmcpHandshake());
-  }});
+  writer_.SetGmcp({[this] { SendToServer(wire_.GmcpAnswer()); }});
   // The character's vitals come as GMCP messages and reach the panel as status fields do, in
   // stream order with the status blocks.
   pipeline_.SetGmcp([this](std::string_view message) {
@@ -197,6 +234,15 @@ void Client::ApplySiteOptions(const SiteOptions& site) {
       status_.InterpretStatusField(field);
     }
   });
+}
+
+// A protocol answer goes straight out: it is not a line the player sent.
+void Client::SendToServer(const std::string& bytes) {
+  if (!bytes.empty() && ports_.socket.CanSend()) ports_.socket.Send(bytes);
+}
+
+void Client::OnWindowSizeChanged(int columns, int rows) {
+  SendToServer(wire_.NawsResized(columns, rows, writer_.agreement().InEffect(OptionAgreement::Side::kClient, kNawsOption)));
 }
 
 void Client::ConnectTo(const std::string& host, std::uint16_t port) {
@@ -217,7 +263,7 @@ void Client::OnConnected() {
   // A command or status block cut off by the last connection's end would swallow the new
   // server's first text.
   pipeline_.Reset();
-  windows_.state[kMainWindow].serverEchoes = false;  // the last server's password prompt is over
+  writer_.BeginConnection();  // nothing agreed with the last server holds, its password prompt is over
   wire_.OnConnected();
   const std::string security = ports_.socket.Security();
   if (!security.empty()) trace_("Connected with " + security);
@@ -296,6 +342,12 @@ void Client::OnInputEnter(std::string text) {
   const WindowState& main = windows_.state[kMainWindow];
   if (main.ink && !main.serverEchoes) inputHistory_.Add(text);
   else inputHistory_.EndWalk();
+  if (main.serverEchoes) {
+    // Not a command for the client either: a "#", "@", "%" or ";;" in a password means
+    // nothing, and running it would write it into the trace.
+    if (!sendPath_.SendSecret(text)) notices_.NotSent();
+    return;
+  }
   // An empty line still reaches the server, as a bare line end.
   if (text.empty()) text = "\\.";
   WorkBudget::Scope work(budget_, text.size());

@@ -75,12 +75,19 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   // Buttons and switches.
   void OnConnectClicked();
   // An address from outside (the command line): fills the connection bar with it and connects
-  // as "C&onnect" does. No saved site is chosen, so no site's init string goes to it.
+  // as "C&onnect" does. As with a typed address, a saved site at that address is chosen, with
+  // its options and init string; else none is.
   void ConnectTo(const std::string& host, std::uint16_t port);
+  // The saved site with this short name (the command line's --site): chosen and connected to.
+  // False, with a trace line, when there is none.
+  bool ConnectToSite(const std::string& shortName);
   void OnDisconnectClicked();
   void OnDebugToggled(bool on) { trace_.SetEnabled(on); }
   void OnGraphicsToggled(bool on) { graphicsMode = on; }
   void OnCleanerTextToggled(bool on) { cleanerText = on; }
+  // The main window's size in characters of its font, told at start and on every change
+  // (at most a few times a second while it is dragged): sent to a server that asked for it.
+  void OnWindowSizeChanged(int columns, int rows);
   // The user picked entry `index` of the connection selector.
   void ChooseSite(int index);
   // The site manager has closed: the file is the truth again.
@@ -184,6 +191,8 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   void SetButtonsIdle();
   void SetButtonsBusy();
+  void SendToServer(const std::string& bytes);
+  void ChooseSiteOfAddress(const std::string& host, std::uint16_t port);
   // The connection is over: socket closed, buttons idle, log closed.
   void EndConnection();
   // Runs a text the player typed or sent from the Bulk dialog, and tells them when some of it

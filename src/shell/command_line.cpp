@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/version.h"
+#include "sites/site_lookup.h"
 
 namespace bw {
 namespace {
@@ -30,6 +31,11 @@ std::optional<std::string> ParseHost(std::string_view text, std::string* error) 
     *error = "the host name is empty";
     return std::nullopt;
   }
+  // Brackets and all: no IPv6 address comes near the limit of a name.
+  if (text.size() > kMaxHostLength) {
+    *error = "the host name is longer than " + std::to_string(kMaxHostLength) + " bytes";
+    return std::nullopt;
+  }
   if (text.front() == '[') {
     const std::string_view inner = text.substr(1, text.size() >= 2 ? text.size() - 2 : 0);
     if (text.size() < 4 || text.back() != ']' || !AllOf(inner, IsIpv6Char) || inner.find(':') == inner.npos) {
@@ -46,11 +52,12 @@ std::optional<std::string> ParseHost(std::string_view text, std::string* error) 
 }
 
 std::optional<std::uint16_t> ParsePort(std::string_view text, std::string* error) {
-  long value = 0;
+  // Five digits at most are read, so no port text, however long, overflows the sum.
   bool ok = !text.empty() && text.size() <= 5;
-  for (char c : text) {
-    if (c < '0' || c > '9') ok = false;
-    else value = value * 10 + (c - '0');
+  long value = 0;
+  for (std::size_t i = 0; ok && i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') ok = false;
+    else value = value * 10 + (text[i] - '0');
   }
   if (!ok || value < 1 || value > 65535) {
     *error = "the port \"" + std::string(text) + "\" is not a whole number in 1..65535";
@@ -98,20 +105,47 @@ bool SplitTelnetUrl(std::string_view url, std::string_view* host, std::string_vi
   return true;
 }
 
-CommandLine Error(std::string text) {
+// The error line quotes what was typed; control bytes in it (ESC, BEL ...) would act on the
+// terminal it is printed on, so they are written out instead.
+CommandLine Error(std::string_view text) {
   CommandLine line;
   line.action = CommandLine::Action::kError;
-  line.error = std::move(text);
+  line.error = PrintableOnTerminal(text);
   return line;
 }
 
 }  // namespace
 
-CommandLine DecideCommandLine(const CommandLineArgs& args) {
-  if (!args.unknownOptions.empty()) {
-    const std::string& name = args.unknownOptions.front();
-    return Error("unknown option " + std::string(name.size() == 1 ? "-" : "--") + name);
+std::string PrintableOnTerminal(std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out.push_back(c);
+      continue;
+    }
+    out += "\\x";
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 0x0F]);
   }
+  return out;
+}
+
+std::string WrittenOptionName(const std::vector<std::string>& arguments, std::string_view name) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;  // what follows is positional
+    const std::string_view word = argument;
+    if (word.substr(0, 2) != "--") continue;
+    const std::string_view written = word.substr(2, word.find('=') == word.npos ? word.npos : word.find('=') - 2);
+    if (written == name) return "--" + std::string(name);
+  }
+  return "-" + std::string(name);
+}
+
+CommandLine DecideCommandLine(const CommandLineArgs& args) {
+  if (!args.unknownOptions.empty()) return Error("unknown option " + args.unknownOptions.front());
   if (!args.syntaxError.empty()) return Error(args.syntaxError);
 
   CommandLine line;
@@ -129,6 +163,12 @@ CommandLine DecideCommandLine(const CommandLineArgs& args) {
   }
 
   const auto& pos = args.positional;
+  if (args.site) {
+    if (args.site->empty()) return Error("--site needs a short name");
+    if (!pos.empty()) return Error("--site and an address cannot be given together");
+    line.site = *args.site;
+    return line;
+  }
   if (pos.empty()) return line;
   if (pos.size() > 2) return Error("too many arguments: give HOST [PORT] or one telnet://HOST[:PORT]");
 
@@ -149,6 +189,12 @@ CommandLine DecideCommandLine(const CommandLineArgs& args) {
     line.port = *port;
   }
   return line;
+}
+
+CommandLine CheckSiteName(CommandLine line, const SiteList& sites) {
+  if (line.action != CommandLine::Action::kRun || line.site.empty()) return line;
+  if (FindSiteByShortName(sites, line.site) >= 0) return line;
+  return Error("no saved site has the short name \"" + line.site + "\"");
 }
 
 std::filesystem::path ProgramDirFor(const CommandLine& line, const EnvLookup& env) {

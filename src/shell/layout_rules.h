@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -72,6 +73,20 @@ inline constexpr int kFrameWidth = 120;
 inline constexpr int kFrameHeight = 330;
 inline constexpr int kDesignOuterWidth = kDesignClientWidth + kFrameWidth;
 inline constexpr int kDesignOuterHeight = kDesignClientHeight + kFrameHeight;
+
+// The smallest outer size at which no control covers or cuts off another. Lower than this
+// the status tabs, which follow the bottom edge, would climb over the fixed status box (it
+// ends at 3015); narrower or lower, the tools tabs would cut off the editors' fixed controls,
+// which reach 9255 across and 6615 down (a small margin kept after both).
+inline constexpr int kEditorsRight = 9255;
+inline constexpr int kEditorsBottom = 6615;
+inline constexpr int kEditorsMargin = 60;
+inline constexpr int kStatusBoxBottom = 1680 + 1335;
+// ToolsTabs is the outer width less 2160 + 54 + 200, and the outer height less 435 + 480 + 480.
+inline constexpr int kMinimumOuterWidth = kEditorsRight + kEditorsMargin + 2160 + 54 + 200;
+inline constexpr int kMinimumOuterHeight = std::max(kStatusBoxBottom + 5040, kEditorsBottom + kEditorsMargin + 435 + 480 + 480);
+inline constexpr int kMinimumClientWidth = kMinimumOuterWidth - kFrameWidth;
+inline constexpr int kMinimumClientHeight = kMinimumOuterHeight - kFrameHeight;
 
 // The positions the window opens with, before any resize.
 WindowLayout DesignLayout();

@@ -38,6 +38,9 @@ class UserInterface {
   virtual void ShowFirstTabs() {}
   virtual void CreateBulkDialog() {}
   virtual void CreateFlagsDialog() {}
+  // While the server echoes what is typed itself, as for a password, the input line shows
+  // what is typed as dots.
+  virtual void SetInputHidden(bool /*hidden*/) {}
   // Where the connection stands, in a few words ("connected to Site (host:port)"), for what
   // shows it outside the main window.
   virtual void ShowConnectionState(const std::string& summary) { (void)summary; }

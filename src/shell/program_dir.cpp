@@ -22,14 +22,26 @@ std::filesystem::path ResolveProgramDir(const EnvLookup& env) {
 
 bool InstallProgramDir(const std::filesystem::path& dir, std::string* error) {
   std::error_code ec;
-  if (std::filesystem::exists(dir, ec)) return true;
-  std::filesystem::create_directories(dir, ec);
-  for (const char* folder : {"logs", "triggers", "gtriggers", "macros"}) {
-    if (ec) break;
-    std::filesystem::create_directory(dir / folder, ec);
+  if (!std::filesystem::is_directory(dir, ec)) std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    if (error != nullptr) *error = dir.string() + ": " + ec.message();
+    return false;
   }
-  if (ec && error != nullptr) *error = dir.string() + ": " + ec.message();
-  return !ec;
+  return true;
+}
+
+std::vector<std::string> CreateMissingFolders(const std::filesystem::path& dir) {
+  std::vector<std::string> problems;
+  for (const char* name : {"logs", "triggers", "gtriggers", "macros"}) {
+    const auto folder = dir / name;
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) continue;
+    std::filesystem::create_directory(folder, ec);
+    // create_directory gives no error for a file of that name; the folder is still not there.
+    if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) problems.push_back(folder.string() + ": " + ec.message());
+  }
+  return problems;
 }
 
 }  // namespace bw

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -14,9 +15,13 @@ EnvLookup ProcessEnvironment();
 // $BRACKWATER_HOME, else $XDG_DATA_HOME/brackwater, else ~/.local/share/brackwater.
 std::filesystem::path ResolveProgramDir(const EnvLookup& env);
 
-// On the very first start (no program directory yet) creates it with the folders "logs",
-// "triggers", "gtriggers" and "macros", as an installer would. An existing directory is left
-// as it is. Returns false with a reason when the directory cannot be made.
+// Creates the program directory when it does not exist yet (its folders come with the
+// client's start). Returns false with a reason when the directory cannot be made.
 bool InstallProgramDir(const std::filesystem::path& dir, std::string* error);
+
+// Creates whichever of "logs", "triggers", "gtriggers" and "macros" is missing in `dir`, as an
+// installer would; run at every start, so a folder removed by hand comes back. Returns one
+// line per folder that could not be made, saying why.
+std::vector<std::string> CreateMissingFolders(const std::filesystem::path& dir);
 
 }  // namespace bw

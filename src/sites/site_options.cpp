@@ -9,7 +9,7 @@
 namespace bw {
 namespace {
 
-constexpr std::string_view kKeys[] = {"encoding", "tls", "pin", "compress", "gmcp", "macro-prefix"};
+constexpr std::string_view kKeys[] = {"encoding", "tls", "pin", "compress", "gmcp", "macro-prefix", "naws", "colours"};
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -77,6 +77,7 @@ bool Apply(SiteOptions& o, std::string_view key, std::string_view value) {
   if (key == "tls") return ParseSwitch(value, &o.tls);
   if (key == "compress") return ParseSwitch(value, &o.compress);
   if (key == "gmcp") return ParseSwitch(value, &o.gmcp);
+  if (key == "naws") return ParseSwitch(value, &o.naws);
   if (key == "pin") {
     if (value.empty()) {
       o.pin.clear();
@@ -84,6 +85,13 @@ bool Apply(SiteOptions& o, std::string_view key, std::string_view value) {
     }
     o.pin = NormalizePin(value);
     return !o.pin.empty();
+  }
+  if (key == "colours") {
+    const std::string v = Lower(value);
+    if (v == "full") o.fullColour = true;
+    else if (v == "classic") o.fullColour = false;
+    else return false;
+    return true;
   }
   if (key == "macro-prefix") {
     if (value.size() != 1 || !IsValidMacroPrefix(value[0])) return false;
@@ -98,7 +106,9 @@ std::string ValueOf(const SiteOptions& o, std::string_view key) {
   if (key == "tls") return o.tls ? "on" : "off";
   if (key == "compress") return o.compress ? "on" : "off";
   if (key == "gmcp") return o.gmcp ? "on" : "off";
+  if (key == "naws") return o.naws ? "on" : "off";
   if (key == "pin") return o.pin;
+  if (key == "colours") return o.fullColour ? "full" : "classic";
   return std::string(1, o.macroPrefix);
 }
 

@@ -18,7 +18,9 @@ struct SiteOptions {
   std::string pin;  // SHA-256 fingerprint of a certificate trusted for this site: 64 hex digits, lower case
   bool compress = false;
   bool gmcp = false;
+  bool naws = false;  // tell the server the main window's size in characters
   char macroPrefix = '@';
+  bool fullColour = false;  // colours=full: 256-colour, truecolour, backgrounds, underline, inverse
   bool operator==(const SiteOptions&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "core/numeric_value.h"
 
@@ -68,6 +69,53 @@ Gauge GaugeOf(const StatusModel& model, int g) {
   if (g == 5) return {Length((100.0 - model.Number(20)) * 18.15), kGaugeBlueGreen};
   if (g == 10) return {Length(model.Number(21) * 16.2), kGaugeBlueGreen};
   return {};
+}
+
+std::string ValueSlotName(int k) {
+  static const std::array<const char*, StatusModel::kValueCount> kNames = [] {
+    std::array<const char*, StatusModel::kValueCount> names{};
+    const std::pair<int, const char*> captioned[] = {
+        {0, "Str"}, {1, "Int"}, {2, "Wis"}, {3, "Dex"}, {4, "Con"}, {5, "Cha"}, {6, "Luck"},
+        {7, "Hp maximum"}, {8, "Hp current"}, {9, "Pow maximum"}, {10, "Pow current"},
+        {11, "Mana maximum"}, {12, "Mana current"}, {13, "Song maximum"}, {14, "Song current"},
+        {15, "Move maximum"}, {16, "Move current"}, {17, "Gold"}, {18, "Bank"}, {19, "Status box value"},
+        {27, "Weight"}, {30, "Practices"}, {31, "Head first"}, {32, "Head second"}, {33, "Body first"},
+        {34, "Body second"}, {35, "Arms first"}, {36, "Arms second"}, {37, "Hands first"},
+        {38, "Hands second"}, {39, "Legs first"}, {40, "Legs second"}, {41, "Feet first"},
+        {42, "Feet second"}, {43, "Para"}, {44, "Petr"}, {45, "Brea"}, {46, "Spel"}, {47, "Wan"},
+        {48, "Hun"}, {49, "Thr"}, {50, "Full"}, {51, "Drunk"},
+    };
+    for (const auto& [slot, name] : captioned) names[static_cast<std::size_t>(slot)] = name;
+    return names;
+  }();
+  if (k < 0 || k >= StatusModel::kValueCount) return {};
+  const char* name = kNames[static_cast<std::size_t>(k)];
+  return name != nullptr ? name : "Slot " + std::to_string(k) + " value";
+}
+
+std::string GaugeName(int g) {
+  static const std::array<const char*, kGaugeCount> kNames = {
+      "Hp", "Pow", "Mana", "Song", "Move", "Status box gauge", "Hun", "Thr", "Full", "Drunk", "Life gauge"};
+  if (g < 0 || g >= kGaugeCount) return {};
+  return kNames[static_cast<std::size_t>(g)];
+}
+
+GaugeReading GaugeReadingOf(const StatusModel& model, int g) {
+  if (g >= 0 && g <= 4) {
+    const int current = 8 + 2 * g;
+    return {model.Number(current), model.Number(current - 1),
+            !model.Value(current).empty() || !model.Value(current - 1).empty()};
+  }
+  if (g >= 6 && g <= 9) return {model.Number(g + 42), 100, !model.Value(g + 42).empty()};
+  if (g == 5) return {100 - std::int64_t{model.Number(20)}, 100, !model.Value(20).empty()};
+  if (g == 10) return {model.Number(21), 100, !model.Value(21).empty()};
+  return {};
+}
+
+std::string GaugeSpoken(const StatusModel& model, int g) {
+  const GaugeReading reading = GaugeReadingOf(model, g);
+  if (!reading.known) return GaugeName(g);
+  return GaugeName(g) + " " + std::to_string(reading.value) + " of " + std::to_string(reading.maximum);
 }
 
 std::string PositionName(int code) {

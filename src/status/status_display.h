@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
 #include <string>
 
 #include "core/rgb.h"
@@ -42,6 +43,23 @@ struct Gauge {
 // Gauge g (0..10). Full lengths: 600 for 0..4 (current equal to maximum) and 6..9 (value
 // 100), 1815 for 5 (value 0, it shows the complement to 100), 1620 for 10 (value 100).
 Gauge GaugeOf(const StatusModel& model, int g);
+
+// What a screen reader says for the panel. A value label is named by the caption of its row
+// and, where a row has two values, which one it is ("Hp current", "Head first"); the slots
+// without a caption by where they stand ("Status box value", "Slot 23 value").
+std::string ValueSlotName(int k);
+// A gauge by the caption of its row ("Hp", "Hun"), the two without one by where they lie.
+std::string GaugeName(int g);
+// The number a gauge stands for and the number it would show full: current and maximum of the
+// pairs, the slot's value of 100 for the others (gauge 5 the complement of slot 20).
+struct GaugeReading {
+  std::int64_t value = 0;  // wide enough for 100 less any slot's number
+  std::int64_t maximum = 0;
+  bool known = false;  // false while every slot behind it is empty
+};
+GaugeReading GaugeReadingOf(const StatusModel& model, int g);
+// "Hp 44 of 100"; only the name while nothing is known.
+std::string GaugeSpoken(const StatusModel& model, int g);
 
 // Position codes 0..15 and their words; any other code is "Unknown".
 std::string PositionName(int code);

@@ -2,24 +2,12 @@
 
 #include <utility>
 
-#include "core/text.h"
 #include "core/version.h"
 #include "net/telnet.h"
+#include "sites/site_lookup.h"
 #include "status/gmcp_status.h"
 
 namespace bw {
-namespace {
-
-// Host names compare without regard to letter case, as the name system does.
-std::string LowerHost(const std::string& host) {
-  std::string text = Trim(host);
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
 
 SiteWire::SiteWire(std::filesystem::path programDir, TraceFn trace)
     : path_(SiteOptionsFile::PathIn(programDir)), trace_(std::move(trace)) {}
@@ -34,7 +22,7 @@ void SiteWire::Begin(const std::string& shortName, const std::string& host, std:
 }
 
 bool SiteWire::MaySendInitString(const SiteRecord& site) const {
-  if (site.port == port_ && LowerHost(site.host) == LowerHost(host_)) return true;
+  if (SiteHasAddress(site, host_, port_)) return true;
   trace_("Init string of \"" + site.name + "\" not sent: connected to " + host_ + ":" + std::to_string(port_) +
          ", not to the site's " + site.host + ":" + std::to_string(site.port));
   return false;
@@ -57,9 +45,24 @@ void SiteWire::Trust(const std::string& fingerprint) {
   trace_("Certificate " + fingerprint + " trusted for " + site_ + "; connect again to use it");
 }
 
-std::string SiteWire::GmcpHandshake() {
+// An offer made again after WONT GMCP is agreed to again, but the client has already said who
+// it is on this connection.
+std::string SiteWire::GmcpAnswer() {
+  if (std::exchange(gmcpGreeted_, true)) return std::string(kGmcpDo);
   return std::string(kGmcpDo) + Subnegotiate(kGmcpOption, GmcpHelloMessage(kVersionText)) +
          Subnegotiate(kGmcpOption, kGmcpSupports);
+}
+
+std::string SiteWire::NawsAgreed() {
+  nawsSent_ = windowSize_;
+  return std::string(kNawsWill) + NawsMessage(windowSize_.columns, windowSize_.rows);
+}
+
+std::string SiteWire::NawsResized(int columns, int rows, bool inEffect) {
+  windowSize_ = {columns, rows};
+  if (!inEffect || windowSize_ == nawsSent_) return {};
+  nawsSent_ = windowSize_;
+  return NawsMessage(columns, rows);
 }
 
 // A trigger's message box may let the next receipt in before this one is through; the stage

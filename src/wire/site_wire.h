@@ -31,7 +31,11 @@ class SiteWire {
   const SiteOptions& options() const { return options_; }
   ConnectOptions connectOptions() const { return {options_.tls, options_.pin}; }
   // The connection is made: the compressed stream starts afresh.
-  void OnConnected() { mccp2_.Reset(options_.compress); }
+  void OnConnected() {
+    mccp2_.Reset(options_.compress);
+    gmcpGreeted_ = false;
+    nawsSent_ = {-1, -1};
+  }
 
   // An init string may hold a login: it goes only to the server it was written for, not to
   // another host typed into the bar while the site stayed chosen. False with a trace line.
@@ -51,11 +55,18 @@ class SiteWire {
   bool holding() const { return mccp2_.holding(); }
   bool hungry() const { return mccp2_.hungry(); }
 
-  // What the client says when the server offers GMCP: DO GMCP, then who it is and the one
-  // package it takes.
-  static std::string GmcpHandshake();
   bool Receive(const std::string& received, const std::function<bool()>& open, const std::function<bool()>& more,
                const std::function<void(const std::string&)>& answer, const std::function<void(const std::string&)>& block);
+
+  // What the client says when the server offers GMCP: DO GMCP, then, once per connection, who
+  // it is and the one package it takes.
+  std::string GmcpAnswer();
+
+  // The main window's size in characters, for a site that sends it (NAWS). Agreed: what to
+  // send once the server's DO NAWS is agreed, WILL NAWS and the size. Resized: the size to send
+  // when the option is in effect and the size differs from the one last sent, else "".
+  std::string NawsAgreed();
+  std::string NawsResized(int columns, int rows, bool inEffect);
 
  private:
   std::filesystem::path path_;
@@ -67,6 +78,14 @@ class SiteWire {
   std::uint16_t port_ = 0;
   SiteOptions options_;
   Mccp2Stream mccp2_;
+  bool gmcpGreeted_ = false;
+  struct Size {
+    int columns = 0;
+    int rows = 0;
+    bool operator==(const Size&) const = default;
+  };
+  Size windowSize_;              // as the window last reported it; 0 by 0 until then
+  Size nawsSent_{-1, -1};        // the size the server was last told
 };
 
 }  // namespace bw

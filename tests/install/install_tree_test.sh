@@ -21,6 +21,13 @@ for file in bin/brackwater share/man/man1/brackwater.1; do
   [ -e "$prefix/$file" ] || { echo "missing: $file"; fail=1; }
 done
 "$prefix/bin/brackwater" --version | grep -qx "Brackwater @PROJECT_VERSION@" || { echo "wrong --version"; fail=1; }
+# A saved site that does not exist is a wrong argument: one line, exit status 2, no window.
+status=0
+message=$(BRACKWATER_HOME="$prefix/home" "$prefix/bin/brackwater" --site nosuch 2>&1) || status=$?
+[ "$status" = 2 ] || { echo "--site nosuch exited $status"; fail=1; }
+# (Qt may add a warning of its own about the environment.)
+grep -qx 'brackwater: no saved site has the short name "nosuch" (see brackwater --help)' <<<"$message" ||
+  { echo "--site nosuch said: $message"; fail=1; }
 
 desktop=("$prefix"/share/applications/*.desktop)
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)

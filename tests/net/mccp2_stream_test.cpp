@@ -86,6 +86,9 @@ TEST(Mccp2StreamTest, LookalikesStartNothing) {
       {"86 IAC SE inside another subnegotiation", "a\xFF\xFA\x1F\x56\xFF\xF0" "b"},
       {"escaped IAC SB 86 inside another subnegotiation", "a\xFF\xFA\x1F\xFF\xFF\xFA\x56\xFF\xF0" "b"},
       {"DO 86 and WONT 86", "a\xFF\xFD\x56\xFF\xFC\x56" "b"},
+      // The client never said DO COMPRESS2 to these: the marker starts nothing.
+      {"start without an offer", "a" + kStart + "not compressed"},
+      {"start after DO 86", "a" + kDo86 + kStart + "not compressed"},
   };
   for (const Case& c : cases) {
     for (std::size_t cut = 0; cut <= c.stream.size(); ++cut) {
@@ -100,6 +103,19 @@ TEST(Mccp2StreamTest, LookalikesStartNothing) {
   }
 }
 
+// An offer taken back by WONT COMPRESS2 leaves the next start marker without agreement.
+TEST(Mccp2StreamTest, StartAfterTheOfferIsWithdrawnStartsNothing) {
+  const std::string stream = kWill86 + "\xFF\xFC\x56" + kStart + "plain";
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    Mccp2Stream stage;
+    stage.Reset(true);
+    const Outcome run = Feed(stage, stream, {cut});
+    EXPECT_EQ(run.plain, stream);
+    EXPECT_FALSE(stage.inflating());
+  }
+}
+
 // A repeated offer is answered once per connection; a new connection answers again.
 TEST(Mccp2StreamTest, OfferAnsweredOncePerConnection) {
   Mccp2Stream stage;
@@ -111,17 +127,17 @@ TEST(Mccp2StreamTest, OfferAnsweredOncePerConnection) {
 
 // A server may end compression and start it again later.
 TEST(Mccp2StreamTest, SecondCompressedStreamAfterTheFirstEnds) {
-  const std::string stream = kStart + Deflate("one\r\n") + "between" + kStart + Deflate("two\r\n") + "after";
+  const std::string stream = kWill86 + kStart + Deflate("one\r\n") + "between" + kStart + Deflate("two\r\n") + "after";
   const Outcome run = FeedOnce(stream, {});
-  EXPECT_EQ(run.plain, kStart + "one\r\nbetween" + kStart + "two\r\nafter");
+  EXPECT_EQ(run.plain, kWill86 + kStart + "one\r\nbetween" + kStart + "two\r\nafter");
   EXPECT_EQ(run.failure, "");
 }
 
 // A small receipt that inflates to a great deal comes out in bounded pieces.
 TEST(Mccp2StreamTest, LargeInflationComesInBoundedPieces) {
   const std::string text(5 * Mccp2Stream::kMaxPiece + 17, 'z');
-  const Outcome run = FeedOnce(kStart + Deflate(text), {});
-  EXPECT_EQ(run.plain, kStart + text);
+  const Outcome run = FeedOnce(kWill86 + kStart + Deflate(text), {});
+  EXPECT_EQ(run.plain, kWill86 + kStart + text);
   EXPECT_LE(run.largestPiece, Mccp2Stream::kMaxPiece);
 }
 
@@ -161,11 +177,12 @@ TEST(Mccp2StreamTest, CorruptStreamFailsAndStops) {
     SCOPED_TRACE(c.name);
     Mccp2Stream stage;
     stage.Reset(true);
-    const Outcome run = Feed(stage, "before" + kStart + c.compressed, {3});
+    const std::string before = "before" + kWill86 + kStart;
+    const Outcome run = Feed(stage, before + c.compressed, {3});
     EXPECT_NE(run.failure, "");
-    ASSERT_GE(run.plain.size(), 6 + kStart.size());
-    EXPECT_EQ(run.plain.substr(0, 6 + kStart.size()), "before" + kStart);
-    EXPECT_LT(run.plain.size(), 6 + kStart.size() + text.size());
+    ASSERT_GE(run.plain.size(), before.size());
+    EXPECT_EQ(run.plain.substr(0, before.size()), before);
+    EXPECT_LT(run.plain.size(), before.size() + text.size());
     const Outcome later = Feed(stage, "more text", {});
     EXPECT_EQ(later.plain, "");
     stage.Reset(true);

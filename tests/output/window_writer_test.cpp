@@ -204,6 +204,75 @@ TEST_F(WindowWriterTest, EverySplitBetweenTwoWritesGivesTheUnsplitResult) {
   }
 }
 
+// Full colour: FFFFFF is the start's bright grey, C0C0C0 the grey after a reset; 256-colour
+// 196 is FF0000, 21 is 0000FF, 67 is 5F87AF, 232 is 080808, 255 EEEEEE; classic 4 is 4040C0
+// normal, 1 is C04040.
+TEST_F(WindowWriterTest, FullColourShowsExtendedColoursBackgroundsAndAttributes) {
+  const WriteCase cases[] = {
+      {"256-colour foreground", "\x1b[38;5;196mx", "{FF0000}x | "},
+      {"256-colour background", "\x1b[48;5;21mx", "{FFFFFF on 0000FF}x | "},
+      {"cube and grey ramp", "\x1b[38;5;67mx\x1b[38;5;232my\x1b[38;5;255mz", "{5F87AF}x{080808}y{EEEEEE}z | "},
+      {"truecolour both", "\x1b[38;2;1;2;3;48;2;250;128;0mx", "{010203 on FA8000}x | "},
+      {"colon forms", "\x1b[38:2::10:20:30;48:5:21mx\x1b[38:2:40:50:60my", "{0A141E on 0000FF}x{28323C on 0000FF}y | "},
+      {"exact colours ignore intensity", "\x1b[38;5;21;1mx\x1b[22my", "{0000FF}xy | "},
+      {"bright foregrounds", "\x1b[0;91mx\x1b[90my\x1b[97mz", "{FF7F7F}x{7F7F7F}y{FFFFFF}z | "},
+      {"classic colours keep their intensity", "\x1b[0;31mx\x1b[1my\x1b[22mz", "{C04040}x{FF7F7F}y{C04040}z | "},
+      {"backgrounds 40-47 and 100-107", "\x1b[0;44mx\x1b[40my\x1b[107mz", "{C0C0C0 on 4040C0}x{C0C0C0 on 000000}y{C0C0C0 on FFFFFF}z | "},
+      {"black stays readable and shows on a background", "\x1b[0;30mx\x1b[47my\x1b[1;49mz", "{404040}x{404040 on C0C0C0}y{7F7F7F}z | "},
+      {"underline is not bold", "\x1b[4mx\x1b[24my\x1b[4:3mz\x1b[4:0mw", "{FFFFFF,u}x{FFFFFF}y{FFFFFF,u}z{FFFFFF}w | "},
+      {"inverse", "\x1b[7mx\x1b[27my", "{FFFFFF,r}x{FFFFFF}y | "},
+      {"resets one by one", "\x1b[1;31;44;4;7mx\x1b[22;39;49;24;27my", "{FF7F7F on 4040C0,u,r}x{C0C0C0}y | "},
+      {"39 and 49 drop exact colours", "\x1b[38;5;196;48;5;21mx\x1b[39;49my", "{FF0000 on 0000FF}x{FFFFFF}y | "},
+      {"empty parameter is a full reset", "\x1b[4;7;41;38;5;196mx\x1b[my", "{FF0000 on C04040,u,r}x{C0C0C0}y | "},
+      {"leading zeros are numbers", "\x1b[01;031mx", "{FF7F7F}x | "},
+      {"index out of range", "\x1b[44;38;5;300mx", "{FFFFFF on 4040C0}x | unknown color 38;5;300\r\n"},
+      {"truecolour cut short", "\x1b[38;2;1;2mx", "{FFFFFF}x | unknown color 38;2;1;2\r\n"},
+      // The bad component's neighbours are components, not codes: the 0 resets nothing.
+      {"component out of range", "\x1b[44;38;2;300;0;0mx", "{FFFFFF on 4040C0}x | unknown color 38;2;300;0;0\r\n"},
+      {"extended colour without kind", "\x1b[38mx", "{FFFFFF}x | unknown color 38\r\n"},
+      {"unknown kind", "\x1b[0;38;9;1mx", "{FFFFFF}x | unknown color 38;9\r\n"},
+      {"colon form cut short", "\x1b[48:5mx\x1b[38:2:1:2my", "{FFFFFF}xy | unknown color 48:5\r\nunknown color 38:2:1:2\r\n"},
+      {"unknown codes traced as before", "\x1b[9;21;123;?mx", "{FFFFFF}x | unknown SING :9\r\nunknown SING/DBL 21\r\nunknown SING :?\r\n"},
+      {"other sequences as before", "a\x1b[2Jb\x1b[5;1Hc\x1b[sd", "{FFFFFF}bcd | ANSI not supported \x1b[s\r\n"},
+      {"unfinished waits", "ab\x1b[38;2;255;0", "{FFFFFF}ab | "},
+  };
+  writer.SetFullColour(true);
+  for (const auto& c : cases) {
+    windows.text[kMainWindow].Clear();
+    windows.text[kDebugWindow].Clear();
+    writer.ResetStates();
+    writer.WriteWindow(c.input, kMainWindow);
+    EXPECT_EQ(Outcome(), c.outcome) << c.name;
+  }
+}
+
+// The server's stream with full colour, cut at every byte between two receipts and cut into
+// single bytes: the same colours and the same trace as in one piece.
+TEST_F(WindowWriterTest, FullColourIsTheSameWhereverTheStreamIsCut) {
+  writer.SetFullColour(true);
+  const std::string inputs[] = {
+      "a\x1b[38;5;196;48;2;1;2;3mb\x1b[4;7mc\x1b[0md",
+      "x\x1b[38:2::1:2:3;48:5:232my\x1b[38;5;300mz\x1b[91;104mw",
+      "\x1b[44;38;2;300;0;0mp\x1b[38;2;1mq\x1b[1;30;47mr\x1b[22;24;27;39;49ms",
+  };
+  const auto outcome = [this](const std::string& input, std::size_t piece, std::size_t cut) {
+    windows.text[kMainWindow].Clear();
+    windows.text[kDebugWindow].Clear();
+    writer.ResetStates();
+    writer.WriteReceived(input.substr(0, cut));
+    for (std::size_t pos = cut; pos < input.size(); pos += piece) writer.WriteReceived(input.substr(pos, piece));
+    return Outcome();
+  };
+  for (const auto& input : inputs) {
+    const std::string whole = outcome(input, input.size(), input.size());
+    EXPECT_NE(whole.find(" on "), std::string::npos) << whole;  // the colours did arrive
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+      EXPECT_EQ(outcome(input, input.size(), cut), whole) << "split at " << cut << " of " << ::testing::PrintToString(input);
+    }
+    EXPECT_EQ(outcome(input, 1, 0), whole) << "single bytes of " << ::testing::PrintToString(input);
+  }
+}
+
 // A UTF-8 site: characters split between two writes of one source show whole, invalid bytes
 // show as U+FFFD, and there is no line-drawing replacement.
 TEST_F(WindowWriterTest, Utf8TextShowsTheSameWhereverItIsSplit) {

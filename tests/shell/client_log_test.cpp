@@ -73,6 +73,38 @@ TEST_F(ClientLogTest, FirstStartLaysOutTheProgramDirectory) {
   }
 }
 
+// A program directory whose folders were removed gets them back at the next start.
+TEST_F(ClientLogTest, EveryStartMakesTheMissingFolders) {
+  const auto home = dir.path() / "home";
+  std::filesystem::remove_all(home / "logs");
+  std::filesystem::remove_all(home / "macros");
+  Restart();
+  for (const char* folder : {"logs", "triggers", "gtriggers", "macros"}) {
+    EXPECT_TRUE(std::filesystem::is_directory(home / folder)) << folder;
+  }
+  ConnectAndEstablish();
+  EXPECT_TRUE(client->log().IsOpen());
+  EXPECT_TRUE(ui.notices.empty());
+}
+
+// A "logs" that cannot be a folder: each connection's log fails to open, which the player is
+// told once in the run, not at every connect.
+TEST_F(ClientLogTest, ALogThatCannotBeOpenedIsToldOnce) {
+  const auto home = dir.path() / "home";
+  std::filesystem::remove_all(home / "logs");
+  std::ofstream(home / "logs") << "not a folder";
+  Restart();
+  for (int i = 0; i < 2; ++i) {
+    ConnectAndEstablish();
+    EXPECT_FALSE(client->log().IsOpen());
+    client->OnDisconnectClicked();
+  }
+  ASSERT_EQ(ui.notices.size(), 1u);
+  EXPECT_NE(ui.notices[0].find("session log"), std::string::npos) << ui.notices[0];
+  EXPECT_EQ(Count(Shown(client->window(kMainWindow)), "The session log cannot be opened"), 1u);
+  EXPECT_NE(Trace().find("cannot be opened"), std::string::npos) << Trace();
+}
+
 TEST_F(ClientLogTest, TwoConnectionsOnOneDayShareOneFile) {
   AddSite("arda", "");
   ConnectAndEstablish();
@@ -114,14 +146,6 @@ TEST_F(ClientLogTest, ShowRequestShowsTheWindowAndIsDeleted) {
   EXPECT_TRUE(ui.visible);
   EXPECT_FALSE(std::filesystem::exists(client->ShowRequestPath()));
   EXPECT_EQ(client->ShowRequestPath(), dir.path() / "home" / "show.txt");
-}
-
-TEST_F(ClientLogTest, AnExistingProgramDirectoryIsLeftAsItIs) {
-  std::filesystem::remove_all(dir.path() / "home" / "logs");
-  Restart();
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "home" / "logs"));
-  ConnectAndEstablish();
-  EXPECT_FALSE(client->log().IsOpen());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include "sites/site_record_print.h"
+#include "output/window_listing.h"
 
 namespace bw::testing {
 namespace {
@@ -116,6 +117,98 @@ TEST_F(ClientSitesTest, GmcpVitalsFillTheStatusSlotsOnlyWhenTurnedOn) {
     EXPECT_EQ(socket.sent, gmcp ? hello : "") << gmcp;
     EXPECT_EQ(client->status().Value(8), gmcp ? "250" : "") << gmcp;
     EXPECT_EQ(client->status().Value(7), gmcp ? "500" : "") << gmcp;
+  }
+}
+
+// An address typed into the bar, or given from outside, that is a saved site's (host in any
+// letter case) chooses that site: the first such in file order, unless the chosen site is at
+// that address. Its init string, options and log folder go with it.
+TEST_F(ClientSitesTest, AnAddressOfASavedSiteChoosesThatSite) {
+  SiteRecord alpha = Site("Alpha", 4000), twin = Site("Twin", 4000), beta = Site("Beta", 5000);
+  twin.host = alpha.host;
+  alpha.initString = "alpha-login#10#";
+  twin.initString = "twin-login#10#";
+  beta.initString = "beta-login#10#";
+  WriteSites({beta, alpha, twin});
+  std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary) << "[sAlpha]\r\nmacro-prefix=/\r\n";
+  const struct {
+    const char* name;
+    int chosenFirst;  // in the selector before Connect
+    const char* host;
+    const char* port;
+    bool fromOutside;
+    int chosen;
+    const char* sent;
+  } cases[] = {
+      {"typed over another site", 0, "ALPHA.example.ORG", "4000", false, 1, "alpha-login\n"},
+      {"the chosen twin stays", 2, "Alpha.example.org", "4000", false, 2, "twin-login\n"},
+      {"from the command line", -1, "alpha.example.org", "4000", true, 1, "alpha-login\n"},
+      {"no saved site there", 0, "alpha.example.org", "4001", false, 0, ""},
+      {"from outside, no site there", -1, "elsewhere.example.org", "4000", true, -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    socket = FakeSocket{};
+    Restart();
+    if (c.chosenFirst >= 0) client->ChooseSite(c.chosenFirst);
+    if (c.fromOutside) {
+      client->ConnectTo(c.host, static_cast<std::uint16_t>(std::stoi(c.port)));
+    } else {
+      client->connectionBar().TypeSite(c.host);
+      client->connectionBar().TypePport(c.port);
+      client->OnConnectClicked();
+    }
+    EXPECT_EQ(client->connectionBar().selected(), c.chosen);
+    EXPECT_EQ(client->connectionBar().site(), c.host);  // what was typed stays
+    const bool found = c.chosen >= 0 && c.chosen != c.chosenFirst;
+    EXPECT_EQ(Trace().find(std::string(c.host) + ":" + c.port + " is the saved site \"") != std::string::npos, found) << Trace();
+    if (c.chosen >= 0) {
+      EXPECT_EQ(client->connectionBar().sport(), std::to_string(client->siteList[static_cast<std::size_t>(c.chosen)].altPort));
+    }
+    socket.state = kSocketConnected;
+    client->OnConnected();
+    EXPECT_EQ(socket.sent, c.sent);
+    const std::string shortName = c.chosen >= 0 ? client->siteList[static_cast<std::size_t>(c.chosen)].shortName : "";
+    EXPECT_TRUE(std::filesystem::exists(LogPath(clock.today, shortName)));
+    socket.sent.clear();
+    client->OnInputEnter("/walk");  // Alpha's macro prefix: no such macro, nothing sent
+    EXPECT_EQ(socket.sent, c.chosen == 1 ? "" : "/walk\r\n");
+  }
+}
+
+// --site: the saved site of that short name is chosen and connected to.
+TEST_F(ClientSitesTest, ConnectToSiteByShortName) {
+  SiteRecord beta = Site("Beta", 5000);
+  beta.initString = "beta-login#10#";
+  WriteSites({Site("Alpha", 4000), beta});
+  Restart();
+  EXPECT_FALSE(client->ConnectToSite("sGamma"));
+  EXPECT_NE(Trace().find("No saved site has the short name \"sGamma\""), std::string::npos) << Trace();
+  EXPECT_TRUE(socket.connects.empty());
+  EXPECT_TRUE(client->ConnectToSite("sBeta"));
+  EXPECT_EQ(Trace().find("is the saved site"), std::string::npos);  // chosen by name, not found by address
+  EXPECT_EQ(socket.connects, (std::vector<std::string>{"Beta.example.org:5000"}));
+  EXPECT_EQ(client->connectionBar().selected(), 1);
+  socket.state = kSocketConnected;
+  client->OnConnected();
+  EXPECT_EQ(socket.sent, "beta-login\n");
+}
+
+// A site with colours=full shows 256-colour text on a background; any other site reads the
+// same bytes by the classic rules, where 38 is an unknown colour and the background is kept
+// unseen.
+TEST_F(ClientSitesTest, FullColourOnlyForTheSiteThatAsksForIt) {
+  for (const bool full : {true, false}) {
+    WriteSites({Site("Mud", 4000)});
+    std::ofstream(SiteOptionsFile::PathIn(dir.path() / "home"), std::ios::binary)
+        << "[sMud]\r\ncolours=" << (full ? "full" : "classic") << "\r\n";
+    Restart();
+    ConnectAndEstablish();
+    client->window(kMainWindow).Clear();  // the client's own line about the connection
+    socket.incoming = "\x1b[38;5;196;44mred\x1b[0m.";
+    client->OnDataArrival();
+    EXPECT_EQ(Listing(client->window(kMainWindow)), full ? "{FF0000 on 4040C0}red{C0C0C0}." : "{7F7F7F}red{C0C0C0}.")
+        << full;
   }
 }
 

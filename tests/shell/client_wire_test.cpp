@@ -11,6 +11,7 @@ namespace {
 const std::string kPin(64, 'a');
 const std::string kOtherPin(64, 'b');
 const std::string kStart = "\xFF\xFA\x56\xFF\xF0";  // IAC SB COMPRESS2 IAC SE
+const std::string kOffer = "\xFF\xFB\x56";         // IAC WILL COMPRESS2
 
 class WireTest : public ClientFixture {
  protected:
@@ -125,7 +126,7 @@ TEST_F(WireTest, OfferToCompressIsAnsweredOnlyWhenAllowed) {
 // triggers' view: the receive road sees the inflated text.
 TEST_F(WireTest, CompressedStreamCutAnywhereShowsTheSameText) {
   const std::string inflated = "You are in a \x1b[1;32mgreen\x1b[0m room.\r\nExits: north\r\n";
-  const std::string head = "Welcome\r\n" + kStart;
+  const std::string head = "Welcome\r\n" + kOffer + kStart;
   const std::string stream = head + Deflate(inflated) + "bye\r\n";
   for (std::size_t cut = 0; cut <= head.size() + 6; ++cut) {
     SCOPED_TRACE("cut at " + std::to_string(cut));
@@ -186,7 +187,7 @@ TEST_F(WireTest, CompressionBombIsHandedOnOverManyEvents) {
 TEST_F(WireTest, CorruptCompressedStreamClosesTheConnection) {
   StartWith("[mud]\r\ncompress=on\r\n");
   ConnectAndEstablish();
-  Receive("before\r\n" + kStart + Deflate("inside\r\n", false));
+  Receive("before\r\n" + kOffer + kStart + Deflate("inside\r\n", false));
   Receive("\xFF\xFF definitely not deflate data");
   EXPECT_NE(Trace().find("Compressed stream corrupt ("), std::string::npos) << Trace();
   EXPECT_NE(Trace().find("): connection closed\r\n"), std::string::npos) << Trace();
@@ -197,7 +198,7 @@ TEST_F(WireTest, CorruptCompressedStreamClosesTheConnection) {
   EXPECT_TRUE(ui.notices.empty());
   EXPECT_EQ(MainText(), "before\r\ninside\r\n");
   EXPECT_TRUE(Shown(client->window(kMainWindow)).ends_with("inside\r\nConnection lost: the compressed stream is corrupt\r\n"));
-  EXPECT_EQ(ReadFile(LogPath(clock.today, "mud")), "before\r\n" + kStart + "\r\ninside\r\n\r\n");
+  EXPECT_EQ(ReadFile(LogPath(clock.today, "mud")), "before\r\n" + kOffer + kStart + "\r\ninside\r\n\r\n");
 
   // A new connection starts plain again.
   ConnectAndEstablish();

@@ -28,9 +28,11 @@ TEST(CommandLine, ArgumentsGiveTheirDecision) {
   CommandLineArgs emptyHome;
   emptyHome.home = "";
   CommandLineArgs unknown = Positional({"mud.example.org"});
-  unknown.unknownOptions = {"frobnicate"};
+  unknown.unknownOptions = {"--frobnicate"};
   CommandLineArgs unknownShort;
-  unknownShort.unknownOptions = {"x"};
+  unknownShort.unknownOptions = {"-x"};
+  CommandLineArgs controlBytes;
+  controlBytes.unknownOptions = {"--\x1b]0;owned\x07"};
   CommandLineArgs missingValue;
   missingValue.syntaxError = "Missing value after '--home'.";
   CommandLineArgs help = Positional({"mud.example.org", "99999"});
@@ -72,6 +74,20 @@ TEST(CommandLine, ArgumentsGiveTheirDecision) {
        "\"telnet://me:secret@h\": a user name in the address is not supported"},
       {"path in URL", Positional({"telnet://h/x"}), Action::kError, "", 0, "\"telnet://h/x\" is not a telnet://HOST[:PORT] address"},
       {"unclosed bracket", Positional({"telnet://[::1:23"}), Action::kError, "", 0, "\"[::1\" is not an IPv6 address"},
+      // Far more digits than any number type holds: refused, never summed.
+      {"port of 19 digits", Positional({"h", "9223372036854775808"}), Action::kError, "", 0,
+       "the port \"9223372036854775808\" is not a whole number in 1..65535"},
+      {"URL port of 40 digits", Positional({"telnet://h:" + std::string(40, '9')}), Action::kError, "", 0,
+       "the port \"" + std::string(40, '9') + "\" is not a whole number in 1..65535"},
+      {"host of 253 bytes", Positional({std::string(253, 'a')}), Action::kRun, std::string(253, 'a'), 23, ""},
+      {"host of 254 bytes", Positional({std::string(254, 'a')}), Action::kError, "", 0,
+       "the host name is longer than 253 bytes"},
+      {"IPv6 host of 256 bytes", Positional({"telnet://[" + std::string(254, ':') + "]"}), Action::kError, "", 0,
+       "the host name is longer than 253 bytes"},
+      // A terminal would act on ESC and BEL printed as they are.
+      {"ESC and BEL in a host", Positional({"\x1b[2Jmud\x07"}), Action::kError, "", 0,
+       "\"\\x1B[2Jmud\\x07\" is not a host name"},
+      {"ESC and BEL in an option", controlBytes, Action::kError, "", 0, "unknown option --\\x1B]0;owned\\x07"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,6 +96,49 @@ TEST(CommandLine, ArgumentsGiveTheirDecision) {
     EXPECT_EQ(line.host, c.host);
     EXPECT_EQ(line.port, c.port);
     EXPECT_EQ(line.error, c.error);
+  }
+}
+
+TEST(CommandLine, SiteOptionNamesASavedSite) {
+  CommandLineArgs args;
+  args.site = "mud";
+  const CommandLine line = DecideCommandLine(args);
+  EXPECT_EQ(line.action, Action::kRun);
+  EXPECT_EQ(line.site, "mud");
+  EXPECT_EQ(line.host, "");
+
+  SiteList sites(2);
+  sites[0].shortName = "other";
+  sites[1].shortName = "mud";
+  EXPECT_EQ(CheckSiteName(line, sites).action, Action::kRun);
+  EXPECT_EQ(CheckSiteName(line, {}).error, "no saved site has the short name \"mud\"");
+  args.site = "M\x1b[2J";
+  EXPECT_EQ(CheckSiteName(DecideCommandLine(args), sites).error, "no saved site has the short name \"M\\x1B[2J\"");
+
+  CommandLineArgs empty;
+  empty.site = "";
+  EXPECT_EQ(DecideCommandLine(empty).error, "--site needs a short name");
+  CommandLineArgs withAddress = Positional({"mud.example.org"});
+  withAddress.site = "mud";
+  EXPECT_EQ(DecideCommandLine(withAddress).error, "--site and an address cannot be given together");
+}
+
+TEST(CommandLine, UnknownOptionIsNamedAsWritten) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* name;
+    const char* written;
+  } cases[] = {
+      {{"--x=1"}, "x", "--x"},
+      {{"--x"}, "x", "--x"},
+      {{"-x"}, "x", "-x"},
+      {{"-xyz"}, "y", "-y"},
+      {{"--xy=2", "-x"}, "x", "-x"},
+      {{"--", "--x"}, "x", "-x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    EXPECT_EQ(WrittenOptionName(c.arguments, c.name), c.written);
   }
 }
 

@@ -62,6 +62,7 @@ class FakeUi : public UserInterface {
   }
   void ProcessPendingEvents() override {}
   void EndProgram() override { ended = true; }
+  void SetInputHidden(bool hidden) override { inputHidden = hidden; }
   void ShowConnectionState(const std::string& summary) override { connectionStates.push_back(summary); }
 
   bool connectEnabled = false;
@@ -71,6 +72,7 @@ class FakeUi : public UserInterface {
   bool answer = true;
   UnsavedChoice unsavedAnswer = UnsavedChoice::kDiscard;
   bool ended = false;
+  bool inputHidden = false;
   std::vector<std::string> notices;
   std::vector<std::string> boxes;
   std::vector<std::string> questions;

@@ -80,5 +80,20 @@ TEST(LayoutRulesTest, TinyWindowSkipsNegativeSizesAndRestores) {
   EXPECT_EQ(ApplyResizeRules(tiny, 12150, 8130), design);
 }
 
+// At the smallest size the window takes, the status tabs stay below the status box, the input
+// row keeps its order, and the tools tabs still hold the editors' fixed controls.
+TEST(LayoutRulesTest, AtTheMinimumSizeNothingOverlaps) {
+  const WindowLayout l = ApplyResizeRules(DesignLayout(), kMinimumOuterWidth, kMinimumOuterHeight);
+  EXPECT_GE(l[C::InfoTabs].top, 1680 + 1335);  // the status box's bottom
+  EXPECT_LE(l[C::InfoTabs].top + l[C::InfoTabs].height, kMinimumClientHeight);
+  EXPECT_LT(l[C::Text1].left + l[C::Text1].width, l[C::BTN_BULK].left);
+  EXPECT_LT(l[C::BTN_BULK].left + l[C::BTN_BULK].width, l[C::BTN_Flags].left);
+  EXPECT_GE(l[C::ToolsTabs].width, 9255);
+  EXPECT_GE(l[C::ToolsTabs].height, 6615);
+  EXPECT_LT(l[C::HistView].left + l[C::HistView].width, l[C::DList].left);
+  EXPECT_LT(l[C::Tseek].left + l[C::Tseek].width, l[C::BSeek].left);
+  EXPECT_LT(l[C::CMD_About].left + l[C::CMD_About].width, l[C::SSTab1].width);
+}
+
 }  // namespace
 }  // namespace bw

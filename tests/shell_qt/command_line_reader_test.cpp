@@ -25,6 +25,9 @@ class CommandLineReaderTest : public QObject {
     QTest::newRow("--help") << QStringList{"--help"} << static_cast<int>(CommandLine::Action::kHelp) << "" << "" << 0 << "";
     QTest::newRow("unknown") << QStringList{"--frobnicate", "h"} << err << "" << "" << 0 << "unknown option --frobnicate";
     QTest::newRow("no value") << QStringList{"--home"} << err << "" << "" << 0 << "Missing value after '--home'.";
+    QTest::newRow("--site and an address") << QStringList{"--site=mud", "h"} << err << "" << "" << 0
+                                           << "--site and an address cannot be given together";
+    QTest::newRow("unknown with a value") << QStringList{"--x=1"} << err << "" << "" << 0 << "unknown option --x";
     QTest::newRow("a negative port is an option") << QStringList{"h", "-5"} << err << "" << "" << 0 << "unknown option -5";
   }
   void optionsReachTheDecision() {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTcpServer>
@@ -54,6 +55,46 @@ class DlgSiteManTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // "Saved successfully" must reach the screen for the pause, not only the window's backing
+  // store: another client of the display grabs the frame's place while the dialog sleeps.
+  // Needs a real display (the "_on_display" run of this test, under Xvfb).
+  void savedFrameIsOnTheScreenDuringThePause() {
+    if (QGuiApplication::platformName() != "xcb") QSKIP("needs an X display: run on one");
+    QTemporaryDir home;
+    const std::string file = home.path().toStdString() + "/CONN.VOR";
+    std::ofstream(file, std::ios::binary) << kTwoSites;
+    const QString shot = home.path() + "/during-pause.png";
+    struct GrabbingPause : Pause {
+      QWidget* frame = nullptr;
+      QString shot;
+      bool grabbed = false;
+      // Blocks as the real pause does, for as long as the display's grab takes.
+      void Sleep(int) override {
+        const QRect r(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        const QString geometry = QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        grabbed = QProcess::execute("import", {"-window", "root", "-crop", geometry, "png:" + shot}) == 0;
+      }
+    } pause;
+    DLG_SiteMan dialog(file, [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::qWait(100);
+    pause.frame = Find<QWidget>(&dialog, "frmSaved");
+    pause.shot = shot;
+    Find<QPushButton>(&dialog, "OKButton")->click();
+    if (!pause.grabbed) QSKIP("no ImageMagick import to grab the display with");
+    const QImage image(shot);
+    QVERIFY(!image.isNull());
+    int red = 0;  // the frame's text is red on grey
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+      }
+    }
+    QVERIFY2(red > 50, qPrintable(QString("%1 red pixels where the frame should be").arg(red)));
+  }
+
   void siteAddedInTheManagerIsChosenAndConnects() {
     QTemporaryDir home;
     ClientOptions options;
@@ -189,18 +230,24 @@ class DlgSiteManTest : public QObject {
 
     // The options row belongs to the chosen site and is saved beside the site file.
     Find<QCheckBox>(&dialog, "CHK_Utf8")->setChecked(true);
+    Find<QCheckBox>(&dialog, "CHK_Naws")->setChecked(true);
+    Find<QCheckBox>(&dialog, "CHK_FullColour")->setChecked(true);
     auto* prefix = Find<QLineEdit>(&dialog, "TXT_MacroPrefix");
     prefix->selectAll();
     QTest::keyClicks(prefix, "/");
     Find<QPushButton>(&dialog, "CMD_SiteAdd")->click();
     Find<QPushButton>(&dialog, "OKButton")->click();
     QCOMPARE(QString::fromStdString(ReadAll(home.path().toStdString() + "/site-options.txt")),
-             QString("[one]\r\nencoding=utf-8\r\nmacro-prefix=/\r\n"));
+             QString("[one]\r\nencoding=utf-8\r\nmacro-prefix=/\r\nnaws=on\r\ncolours=full\r\n"));
     QTest::keyClick(list, Qt::Key_Down);  // Add/Modify chose nothing: down is the first site
     QVERIFY(Find<QCheckBox>(&dialog, "CHK_Utf8")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "CHK_Naws")->isChecked());
+    QVERIFY(Find<QCheckBox>(&dialog, "CHK_FullColour")->isChecked());
     QCOMPARE(prefix->text(), QString("/"));
     QTest::keyClick(list, Qt::Key_Down);
     QVERIFY(!Find<QCheckBox>(&dialog, "CHK_Utf8")->isChecked());
+    QVERIFY(!Find<QCheckBox>(&dialog, "CHK_Naws")->isChecked());
+    QVERIFY(!Find<QCheckBox>(&dialog, "CHK_FullColour")->isChecked());
     QCOMPARE(prefix->text(), QString("@"));
   }
 };

@@ -215,6 +215,25 @@ class ScriptedServerTest : public QObject {
     QVERIFY(!log.readAll().contains("kaboom"));
   }
 
+  // A password prompt: the input line shows dots from WILL ECHO to WONT ECHO, the typed line
+  // reaches the server as typed, and Up brings back no line into the hidden box.
+  void passwordIsTypedAsDots() {
+    auto* input = Find<QLineEdit>("Text1");
+    QTest::keyClicks(input, "Gandalf");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(ReceivedByServer(9), QByteArray("Gandalf\r\n"));
+    peer_->write("Password: \xFF\xFB\x01");
+    QVERIFY(QTest::qWaitFor([&] { return input->echoMode() == QLineEdit::Password; }, kWaitMs));
+    QTest::keyClick(input, Qt::Key_Up);
+    QCOMPARE(input->text(), QString());
+    QTest::keyClicks(input, "hunter2");
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(ReceivedByServer(9), QByteArray("hunter2\r\n"));
+    QVERIFY(!MainText().contains("hunter2"));
+    peer_->write("\xFF\xFC\x01\n\rWelcome!\n\r");
+    QVERIFY(QTest::qWaitFor([&] { return input->echoMode() == QLineEdit::Normal; }, kWaitMs));
+  }
+
   // A server of the DikuMUD family: LF CR line ends, a GMCP room message before the room's
   // text, a line end cut between two receipts. The trigger files are written as a Linux
   // editor writes them (LF). Triggers see one line at a time, never the JSON.

@@ -1,5 +1,6 @@
 // The status panel in the real main window, fed by a server on 127.0.0.1 through the real
 // socket and Client, so the whole road from received bytes to widgets is covered.
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QLabel>
@@ -58,6 +59,11 @@ class StatusPanelTest : public QObject {
     return widget;
   }
   QString TextOf(const QString& name) { return Find<QLabel>(name)->text(); }
+  // What a screen reader reads as the control's name.
+  QString Spoken(const QString& name) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Find<QWidget>(name));
+    return a != nullptr ? a->text(QAccessible::Name) : QString("(none)");
+  }
   Client& client() { return form_->client(); }
   int Px(int twips) { return TwipsToPixels(form_.get(), twips); }
   int Interpreted() {
@@ -179,6 +185,53 @@ class StatusPanelTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(hp->text(), QString("50"));
     QCOMPARE(Find<QWidget>("ShapeParam_0")->width(), Px(300));
+  }
+
+  // A screen reader gets every value with its name and every gauge as its numbers.
+  void screenReadersGetEveryValueWithItsName() {
+    for (const char* field : {"1,7,100", "1,8,44", "1,48,24", "1,0,18", "1,23,7", "1,28,2", "1,24,20", "1,25,3",
+                              "2,2,Aldric the Bold", "2,0,You are standing."}) {
+      client().status().InterpretStatusField(field);
+    }
+    QCoreApplication::processEvents();
+    const std::pair<const char*, const char*> rows[] = {
+        {"Info1_8", "Hp current 44"},   {"Info1_7", "Hp maximum 100"}, {"Info1_0", "Str 18"},
+        {"Info1_23", "Slot 23 value 7"}, {"Info1_17", "Gold"},         {"XInfo_2", "Alignment Evil"},
+        {"XInfo_0", "Age 20Y 3M"},      {"Info2_2", "Status box line 1 Aldric the Bold"},
+        {"Info2_0", "Life text 1 You are standing."}, {"ShapeParam_0", "Hp 44 of 100"},
+        {"ShapeParam_6", "Hun 24 of 100"}, {"ShapeParam_1", "Pow"},
+    };
+    for (const auto& [control, name] : rows) QCOMPARE(Spoken(control), QString(name));
+    QAccessibleInterface* gauge = QAccessible::queryAccessibleInterface(Find<QWidget>("ShapeParam_0"));
+    QCOMPARE(gauge->role(), QAccessible::ProgressBar);
+    QVERIFY(gauge->valueInterface() != nullptr);
+    QCOMPARE(gauge->valueInterface()->currentValue().toInt(), 44);
+    QCOMPARE(gauge->valueInterface()->maximumValue().toInt(), 100);
+  }
+
+  // A changed value is announced as a changed label is; what stayed is not. Events flow only
+  // while a screen reader's bridge is up: on a display with AT-SPI (this test's "_on_display"
+  // run), not offscreen.
+  void aChangedValueIsAnnounced() {
+    QAccessible::setActive(true);
+    if (!QAccessible::isActive()) QSKIP("no accessibility bridge on this platform");
+    for (const char* field : {"1,7,100", "1,8,44"}) client().status().InterpretStatusField(field);
+    QCoreApplication::processEvents();
+    static QList<QPair<QObject*, QAccessible::Event>>* events = nullptr;
+    QList<QPair<QObject*, QAccessible::Event>> seen;
+    events = &seen;
+    const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+      if (events != nullptr) events->append({e->object(), e->type()});
+    });
+    client().status().InterpretStatusField("1,8,43");
+    QCoreApplication::processEvents();
+    QAccessible::installUpdateHandler(previous);
+    events = nullptr;
+    QCOMPARE(Spoken("Info1_8"), QString("Hp current 43"));
+    QCOMPARE(Spoken("ShapeParam_0"), QString("Hp 43 of 100"));
+    QVERIFY(seen.contains({Find<QWidget>("Info1_8"), QAccessible::NameChanged}));
+    QVERIFY(seen.contains({Find<QWidget>("ShapeParam_0"), QAccessible::ValueChanged}));
+    QVERIFY(!seen.contains({Find<QWidget>("Info1_7"), QAccessible::NameChanged}));
   }
 
   // A burst cut into two receipts at many places ends with the panel as if it came whole.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSslCertificate>
@@ -20,6 +21,7 @@
 #include "form_fixture.h"
 #include "net/telnet.h"
 #include "shell/qt/qt_socket.h"
+#include "shell/qt/rich_text_view.h"
 #include "sites/site_file.h"
 #include "shell/qt/twips.h"
 #include "window_text.h"
@@ -279,7 +281,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     OpenWithSite(server.serverPort(), "[mud]\r\ncompress=on\r\n");
     ConnectPlain(server);
-    peer_->write("before\r\n" + kStart + Bytes(testing::Deflate("inside\r\n", false)) + "\xFF\xFF not deflate at all");
+    peer_->write("before\r\n" + kWillCompress + kStart + Bytes(testing::Deflate("inside\r\n", false)) + "\xFF\xFF not deflate at all");
     QVERIFY(QTest::qWaitFor([&] { return ConnectEnabled(); }, kWaitMs));
     QVERIFY2(TraceText().contains("Compressed stream corrupt ("), qPrintable(TraceText()));
     QCOMPARE(MainText(), QByteArray("before\r\ninside\r\n"));
@@ -331,7 +333,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QTest::addColumn<QByteArray>("options");
     QTest::newRow("no options file") << QByteArray();
     QTest::newRow("every option written off")
-        << QByteArray("[mud]\r\nencoding=windows-1252\r\ntls=off\r\ncompress=off\r\ngmcp=off\r\nmacro-prefix=@\r\n");
+        << QByteArray("[mud]\r\nencoding=windows-1252\r\ntls=off\r\ncompress=off\r\ngmcp=off\r\nmacro-prefix=@\r\nnaws=off\r\n");
   }
   void everyOptionOffKeepsTheWireBytes() {
     QFETCH(QByteArray, options);
@@ -340,7 +342,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     OpenWithSite(server.serverPort(), options.toStdString(), "connect guest#10#");
     ConnectPlain(server);
 
-    peer_->write("Welcome" + kWillCompress + "\xFF\xFB\xC9" "\xFF\xFD\x18" "\xFF\xFB\x01" "\r\n");
+    peer_->write("Welcome" + kWillCompress + "\xFF\xFB\xC9" "\xFF\xFD\x18" "\xFF\xFB\x01" "\xFF\xFD\x1F" "\r\n");
     QVERIFY(QTest::qWaitFor([&] { return MainText() == "Welcome\r\n"; }, kWaitMs));
     TypeLine("look");
     TypeLine("say hi");
@@ -349,6 +351,84 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QCOMPARE(ReceivedByServer(got, expected.size()), expected);
     QTest::qWait(50);
     QCOMPARE(got + peer_->readAll(), expected);
+  }
+
+  // A login as a DikuMUD-family server runs it, on a site with GMCP and the window size on:
+  // LF CR line ends, GMCP and NAWS asked for (twice, as such servers do after a restart), the
+  // password between WILL ECHO and WONT ECHO. The server learns the size once and the client's
+  // name once; the password reaches it and is found nowhere on the client's side.
+  void dikuLoginWithPasswordAndWindowSize() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ngmcp=on\r\nnaws=on\r\n");
+    ConnectPlain(server);
+    const QByteArray ask = "\xFF\xFB\xC9\xFF\xFD\x1F";
+    peer_->write(ask + ask + "By what name are you known?\n\r");
+    QVERIFY(QTest::qWaitFor([&] { return MainText().contains("known?"); }, kWaitMs));
+    TypeLine("Gandalf");
+    peer_->write("Password: \xFF\xFB\x01");
+    QVERIFY(QTest::qWaitFor([&] { return Find<QLineEdit>("Text1")->echoMode() == QLineEdit::Password; }, kWaitMs));
+    TypeLine("mellon");
+    QByteArray got;
+    QVERIFY(QTest::qWaitFor([&] { return (got += peer_->readAll()).endsWith("mellon\r\n"); }, kWaitMs));
+    QVERIFY2(got.endsWith("Gandalf\r\nmellon\r\n"), got.constData());
+    QCOMPARE(got.count("Core.Hello"), 1);
+    QCOMPARE(got.count("\xFF\xFB\x1F\xFF\xFA\x1F"), 1);  // WILL NAWS and the size, once
+    peer_->write("\xFF\xFC\x01\n\rWelcome, Gandalf.\n\r");
+    QVERIFY(QTest::qWaitFor([&] { return Find<QLineEdit>("Text1")->echoMode() == QLineEdit::Normal; }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return MainText().contains("Welcome, Gandalf."); }, kWaitMs));
+
+    QFile log(QString::fromStdString(client().log().path().string()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    QVERIFY(logged.contains("Gandalf"));
+    for (const QByteArray& kept : {MainText(), logged, Bytes(client().history().historyBuffer), TraceText().toLatin1()}) {
+      QVERIFY2(!kept.contains("mellon"), kept.constData());
+    }
+  }
+
+  // An address from the command line that is a saved site's connects as that site: its init
+  // string reaches its server and its macro prefix holds.
+  void addressOfASavedSiteIsThatSite() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nmacro-prefix=/\r\n", "connect guest#10#");
+    client().ConnectTo("127.0.0.1", server.serverPort());
+    QVERIFY(server.waitForNewConnection(kWaitMs));
+    peer_ = server.nextPendingConnection();
+    QVERIFY(QTest::qWaitFor([&] { return client().log().IsOpen(); }, kWaitMs));
+    TypeLine("@set me=ANSI");
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, 27), QByteArray("connect guest\n@set me=ANSI\r\n"));
+  }
+
+  // A site that tells its window size: DO NAWS gets WILL NAWS and the main window's size in
+  // characters; a resize sends the new size once, however many steps it took.
+  void windowSizeFollowsTheWindow() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nnaws=on\r\n");
+    ConnectPlain(server);
+    peer_->write("\xFF\xFD\x1F");
+    QByteArray got;
+    ReceivedByServer(got, 12);
+    QVERIFY2(got.startsWith("\xFF\xFB\x1F\xFF\xFA\x1F") && got.endsWith("\xFF\xF0"), got.toHex().constData());
+    const auto size = [](const QByteArray& message) {
+      const QByteArray payload = message.mid(message.indexOf("\xFF\xFA\x1F") + 3).replace("\xFF\xFF", "\xFF");
+      const auto byte = [&](int i) { return static_cast<unsigned char>(payload.at(i)); };
+      return QSize(byte(0) << 8 | byte(1), byte(2) << 8 | byte(3));
+    };
+    const QSize before = size(got);
+    QVERIFY2(before.width() >= 20 && before.height() >= 5, qPrintable(QString("%1x%2").arg(before.width()).arg(before.height())));
+
+    for (int step = 1; step <= 20; ++step) form().resize(form().width() + 10, form().height() + 5);
+    got.clear();
+    ReceivedByServer(got, 9);
+    QTest::qWait(400);
+    got += peer_->readAll();
+    QCOMPARE(got.count("\xFF\xFA\x1F"), 1);
+    QVERIFY(size(got).width() > before.width());
+    QVERIFY(size(got).height() > before.height());
   }
 
   // A UTF-8 game: a character cut between two receipts at any byte shows whole, and what the
@@ -375,6 +455,76 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Return);
     QByteArray got;
     QCOMPARE(ReceivedByServer(got, 8), QByteArray("gr\xc3\xbc\xc3\x9f\r\n"));
+  }
+
+  // A full-colour game: a 256-colour span and a truecolour span, each on a background, and an
+  // underlined inverse one, as the main window draws them. The truecolour sequence is cut
+  // between two receipts.
+  void fullColourSpansShowWithTheirBackgrounds() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ncolours=full\r\n");
+    ConnectPlain(server);
+    client().window(kMainWindow).Clear();  // the client's own line about the connection
+    peer_->write("\x1b[38;5;196;48;5;21m256\x1b[0m \x1b[38;2;10;200;30;48;2");
+    peer_->flush();
+    QVERIFY(QTest::qWaitFor([&] { return peer_->bytesToWrite() == 0; }, kWaitMs));
+    QTest::qWait(20);
+    peer_->write(";250;240;5mtrue\x1b[4;7mu\x1b[0m\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "256 trueu\r\n"; }, kWaitMs));
+    auto* view = Find<RichTextView>("t");
+    view->Flush();
+    QCOMPARE(view->toPlainText(), QString("256 trueu\n"));
+    const auto formatAt = [view](int position) {  // of the character before `position`
+      QTextCursor cursor(view->document());
+      cursor.setPosition(position);
+      return cursor.charFormat();
+    };
+    const struct {
+      int position;
+      QColor foreground;
+      QColor background;  // invalid: none of its own
+      bool underline;
+    } spans[] = {
+        {2, QColor(255, 0, 0), QColor(0, 0, 255), false},
+        {4, QColor(192, 192, 192), QColor(), false},
+        {6, QColor(10, 200, 30), QColor(250, 240, 5), false},
+        {9, QColor(250, 240, 5), QColor(10, 200, 30), true},
+    };
+    for (const auto& span : spans) {
+      const QTextCharFormat format = formatAt(span.position);
+      QCOMPARE(format.foreground().color(), span.foreground);
+      QCOMPARE(format.hasProperty(QTextFormat::BackgroundBrush), span.background.isValid());
+      if (span.background.isValid()) QCOMPARE(format.background().color(), span.background);
+      QCOMPARE(format.fontUnderline(), span.underline);
+      QVERIFY(format.fontWeight() != QFont::Bold);
+    }
+    // And they are painted: both backgrounds are on the screen.
+    const QImage shot = view->viewport()->grab().toImage();
+    const auto painted = [&shot](QRgb colour) {
+      for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+          if ((shot.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) return true;
+        }
+      }
+      return false;
+    };
+    QVERIFY(painted(qRgb(0, 0, 255)));
+    QVERIFY(painted(qRgb(250, 240, 5)));
+    QVERIFY(painted(qRgb(10, 200, 30)));
+  }
+
+  // The status panel reads a UTF-8 game's status text as the windows read its text.
+  void utf8StatusTextShowsAsTheWindowsShowIt() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\nencoding=utf-8\r\n");
+    ConnectPlain(server);
+    peer_->write("\x18" "2,2,\xc3\x86rindel\x19" "2,4,caf\xc3\xa9 \xe2\x82\xac\x19\x1A" "ready\r\n");
+    QVERIFY(QTest::qWaitFor([&] { return MainText() == "ready\r\n"; }, kWaitMs));
+    QTRY_COMPARE(Find<QLabel>("Info2_2")->text(), QString::fromUtf8("\xc3\x86rindel"));
+    QCOMPARE(Find<QLabel>("Info2_4")->text(), QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"));
+    QCOMPARE(Find<QLabel>("Info2_2")->accessibleName(), QString::fromUtf8("Status box line 1 \xc3\x86rindel"));
   }
 
   // GMCP vitals from the game reach the gauges as status blocks would.

@@ -22,7 +22,9 @@ TEST(SiteOptionsTest, ReadsEveryKeyAndKeepsWhatItDoesNotKnow) {
       "pin=" + std::string(64, 'A') + "\r\n"
       "compress=yes\r\n"
       "gmcp=on\r\n"
+      "naws=on\r\n"
       "macro-prefix=/\r\n"
+      "colours=Full\r\n"
       "colour=green\r\n"
       "[other]\r\n"
       "future-key=1\r\n";
@@ -36,7 +38,9 @@ TEST(SiteOptionsTest, ReadsEveryKeyAndKeepsWhatItDoesNotKnow) {
   EXPECT_EQ(mush.pin, kPin);
   EXPECT_TRUE(mush.compress);
   EXPECT_TRUE(mush.gmcp);
+  EXPECT_TRUE(mush.naws);
   EXPECT_EQ(mush.macroPrefix, '/');
+  EXPECT_TRUE(mush.fullColour);
   EXPECT_EQ(file.Get("other"), SiteOptions{});
   EXPECT_EQ(file.Get("nowhere"), SiteOptions{});
 
@@ -49,7 +53,7 @@ TEST(SiteOptionsTest, ReadsEveryKeyAndKeepsWhatItDoesNotKnow) {
   file.Set("new", fresh);
   EXPECT_EQ(file.Format(),
             "# my games\r\n[mush]\r\nencoding=utf-8\r\ntls=off\r\npin=" + kPin +
-                "\r\ncompress=on\r\ngmcp=on\r\nmacro-prefix=/\r\ncolour=green\r\n[other]\r\nfuture-key=1\r\n"
+                "\r\ncompress=on\r\ngmcp=on\r\nnaws=on\r\nmacro-prefix=/\r\ncolours=full\r\ncolour=green\r\n[other]\r\nfuture-key=1\r\n"
                 "[new]\r\ngmcp=on\r\n");
 }
 
@@ -61,7 +65,8 @@ TEST(SiteOptionsTest, BadValuesAreTracedAndTheirDefaultsUsed) {
       {"encoding=latin-9", "encoding"}, {"tls=maybe", "tls"},         {"pin=12ab", "pin"},
       {"pin=" "zz00000000000000000000000000000000000000000000000000000000000000", "pin"},
       {"macro-prefix=#", "macro-prefix"}, {"macro-prefix=;", "macro-prefix"}, {"macro-prefix=\\", "macro-prefix"},
-      {"macro-prefix=ab", "macro-prefix"}, {"macro-prefix= ", "macro-prefix"},
+      {"macro-prefix=ab", "macro-prefix"}, {"macro-prefix= ", "macro-prefix"}, {"naws=maybe", "naws"},
+      {"colours=256", "colours"},
   };
   for (const auto& c : cases) {
     SiteOptionsFile file;

@@ -180,5 +180,31 @@ TEST(StatusDisplayTest, NamesTheDisplaysEachSlotDrives) {
   }
 }
 
+// What a screen reader says for a gauge: its name with the numbers it stands for, the name
+// alone before anything is known.
+TEST(StatusDisplayTest, SpeaksEachGaugeWithItsNumbers) {
+  const std::vector<DisplayCase> cases = {
+      {{}, 0, "Hp"},
+      {{"1,7,100", "1,8,44"}, 0, "Hp 44 of 100"},
+      {{"1,8,10"}, 0, "Hp 10 of 0"},                 // spoken as held, not as the gauge counts it
+      {{"1,7,100", "1,8,-5"}, 0, "Hp -5 of 100"},
+      {{"1,15,40", "1,16,12.5"}, 4, "Move 12 of 40"},
+      {{"1,9,7"}, 1, "Pow 0 of 7"},
+      {{"1,48,24"}, 6, "Hun 24 of 100"},
+      {{"1,51,x"}, 9, "Drunk 0 of 100"},
+      {{"1,20,30"}, 5, "Status box gauge 70 of 100"},  // it shows the complement
+      {{"1,20,-2147483648"}, 5, "Status box gauge 2147483748 of 100"},
+      {{"1,21,55"}, 10, "Life gauge 55 of 100"},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.Feed(c.fields);
+    EXPECT_EQ(GaugeSpoken(s.model, c.display), c.expected) << "gauge " << c.display;
+  }
+  EXPECT_EQ(ValueSlotName(8), "Hp current");
+  EXPECT_EQ(ValueSlotName(19), "Status box value");
+  EXPECT_EQ(ValueSlotName(23), "Slot 23 value");
+}
+
 }  // namespace
 }  // namespace bw

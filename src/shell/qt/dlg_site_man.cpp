@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,13 +219,17 @@ void DLG_SiteMan::BuildOptionsRow() {
   compress_->setToolTip("Accept compression of what the server sends (MCCP2)");
   gmcp_ = check("GMCP", "CHK_Gmcp", 3720, 975);
   gmcp_->setToolTip("Take the character's status from the server's GMCP messages");
-  AddLabel("Macro prefix", 4920, kOptionsRowTop + kLabelAbove, 1455);
+  naws_ = check("Window size", "CHK_Naws", 6720, 1575);
+  naws_->setToolTip("Tell the server the main window's size in characters (NAWS), so that it wraps and pages to fit");
+  AddLabel("Macro prefix", 4800, kOptionsRowTop + kLabelAbove, 1335);
   macroPrefix_ = new QLineEdit(this);
   macroPrefix_->setObjectName("TXT_MacroPrefix");
   macroPrefix_->setMaxLength(1);
   macroPrefix_->setToolTip("The character that starts a macro call on this site");
-  Place(macroPrefix_, 6480, kOptionsRowTop, 375, kBoxHeight);
+  Place(macroPrefix_, 6240, kOptionsRowTop, 375, kBoxHeight);
   macroPrefix_->setAccessibleName("Macro prefix");
+  fullColour_ = check("Full colour", "CHK_FullColour", 6960, 1440);
+  fullColour_->setToolTip("Show 256-colour and truecolour text, backgrounds, underline and inverse");
 }
 
 void DLG_SiteMan::BuildSavedFrame() {
@@ -258,8 +263,10 @@ void DLG_SiteMan::TakeBoxes() {
   options.tls = tls_->isChecked();
   options.compress = compress_->isChecked();
   options.gmcp = gmcp_->isChecked();
+  options.naws = naws_->isChecked();
   const std::string prefix = FromQt(macroPrefix_->text());
   options.macroPrefix = prefix.size() == 1 ? prefix[0] : '@';
+  options.fullColour = fullColour_->isChecked();
 }
 
 void DLG_SiteMan::ShowManager() {
@@ -290,7 +297,9 @@ void DLG_SiteMan::ShowManager() {
   tls_->setChecked(options.tls);
   compress_->setChecked(options.compress);
   gmcp_->setChecked(options.gmcp);
+  naws_->setChecked(options.naws);
   SetTextIfChanged(macroPrefix_, std::string(1, options.macroPrefix));
+  fullColour_->setChecked(options.fullColour);
   showing_ = false;
 }
 
@@ -301,6 +310,9 @@ void DLG_SiteMan::OnSave() {
   saved_->show();
   saved_->raise();
   repaint();
+  // The paint reaches the backing store at once, but the display server sees it only when
+  // the connection is flushed, which otherwise waits for the event loop: after the pause.
+  QGuiApplication::sync();
   pause_.Sleep(500);
   saved_->hide();
 }

@@ -59,7 +59,9 @@ class DLG_SiteMan : public QDialog {
   QCheckBox* tls_ = nullptr;
   QCheckBox* compress_ = nullptr;
   QCheckBox* gmcp_ = nullptr;
+  QCheckBox* naws_ = nullptr;
   QLineEdit* macroPrefix_ = nullptr;
+  QCheckBox* fullColour_ = nullptr;
   QFrame* saved_ = nullptr;
 };
 

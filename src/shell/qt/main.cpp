@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "shell/command_line.h"
 #include "shell/program_dir.h"
@@ -9,6 +10,7 @@
 #include "shell/qt/main_form.h"
 #include "shell/qt/program_icon.h"
 #include "shell/qt/quit_signals.h"
+#include "sites/site_file.h"
 #include "shell/qt/running_copy.h"
 
 namespace {
@@ -39,6 +41,16 @@ int Finish(const bw::CommandLine& line, const QString& usage) {
   return 0;
 }
 
+// A --site naming no saved site is a wrong argument like any other, told before any window.
+bw::CommandLine WithSiteChecked(const bw::CommandLine& line) {
+  if (line.action != bw::CommandLine::Action::kRun || line.site.empty()) return line;
+  bw::SiteList sites;
+  const auto file = bw::SiteFilePath(bw::ProgramDirFor(line, bw::ProcessEnvironment()));
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) bw::LoadSiteList(file, sites, [](std::string_view) {});
+  return bw::CheckSiteName(line, sites);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +58,7 @@ int main(int argc, char** argv) {
   if (!HaveDisplay()) {
     // Without a display only the arguments that need no window can be answered.
     QCoreApplication core(argc, argv);
-    const bw::CommandLine line = bw::ReadCommandLine(QCoreApplication::arguments(), &usage);
+    const bw::CommandLine line = WithSiteChecked(bw::ReadCommandLine(QCoreApplication::arguments(), &usage));
     if (line.action != bw::CommandLine::Action::kRun) return Finish(line, usage);
     std::fprintf(stderr, "brackwater: no display to open a window on (set DISPLAY, or QT_QPA_PLATFORM=offscreen)\n");
     return 1;
@@ -57,7 +69,7 @@ int main(int argc, char** argv) {
   // Lets a Wayland desktop find the desktop entry, and with it the icon, for the window.
   QGuiApplication::setDesktopFileName(BRACKWATER_APP_ID);
   // Read after Qt has taken its own options (-platform, -style ...) out of the list.
-  const bw::CommandLine line = bw::ReadCommandLine(QApplication::arguments(), &usage);
+  const bw::CommandLine line = WithSiteChecked(bw::ReadCommandLine(QApplication::arguments(), &usage));
   if (line.action != bw::CommandLine::Action::kRun) return Finish(line, usage);
 
   bw::ClientOptions options;
@@ -72,19 +84,21 @@ int main(int argc, char** argv) {
   options.instance.handle = QCoreApplication::applicationPid();
   options.instance.previousInstance = copy.previousInstance();
   // A copy whose window is hidden comes back instead of a second one starting. An address on
-  // the command line asks for a connection of its own, so that start goes on as before.
+  // the command line (or --site) asks for a connection of its own, so that start goes on as before.
   constexpr int kAnswerWaitMs = 2000;
-  if (copy.previousInstance() && line.host.empty() && copy.AskToShowHidden(kAnswerWaitMs)) return 0;
+  if (copy.previousInstance() && line.host.empty() && line.site.empty() && copy.AskToShowHidden(kAnswerWaitMs)) return 0;
   if (const char* host = std::getenv("BRACKWATER_DEFAULT_HOST")) options.defaultHost = host;
 
   bw::MainForm form(std::move(options));
   bw::CloseOnQuitSignals(&form);
   form.show();
   copy.Listen([&form] { return form.ShowIfHidden(); });
-  if (!line.host.empty()) {
+  if (!line.host.empty() || !line.site.empty()) {
     bw::Client& client = form.client();
-    bw::RunGuarded("Command line", [&client](const std::string& m) { client.DebugTrace(m); },
-                   [&] { client.ConnectTo(line.host, line.port); });
+    bw::RunGuarded("Command line", [&client](const std::string& m) { client.DebugTrace(m); }, [&] {
+      if (!line.site.empty()) client.ConnectToSite(line.site);
+      else client.ConnectTo(line.host, line.port);
+    });
   }
   return app.exec();
 }

@@ -9,13 +9,16 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/charset.h"
@@ -97,6 +100,8 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
   BuildLeftColumn(central);
   BuildPlayGround(central);
   resize(Px(kClientWidth), Px(kClientHeight));
+  // Smaller, the status tabs would cover the status box and the tools tabs cut off the editors.
+  setMinimumSize(Px(kMinimumClientWidth), Px(kMinimumClientHeight));
   // Centred on the screen when it first opens.
   if (const QScreen* screen = this->screen()) {
     QRect frame(QPoint(0, 0), size());
@@ -120,6 +125,10 @@ MainForm::MainForm(ClientOptions options, QWidget* parent) : QMainWindow(parent)
     queue_.setInterval(next);
   });
   queue_.start(SendQueue::kFirstIntervalMs);
+  windowSize_.setObjectName("windowSize");
+  windowSize_.setSingleShot(true);
+  windowSize_.setInterval(200);
+  connect(&windowSize_, &QTimer::timeout, this, &MainForm::ReportWindowSize);
 
   NameControlsForScreenReaders(this);
   OrderTabsByPosition(this);
@@ -184,6 +193,7 @@ void MainForm::BuildLeftColumn(QWidget* central) {
   connect(disconnect_, &QPushButton::clicked, this, [this] { Guarded("CMD_DISCONNECT", [this] { client_->OnDisconnectClicked(); }); });
 
   statusPanel_ = new StatusPanel(client_->status(), central);
+  statusPanel_->SetUtf8Source([this] { return client_->TypedTextIsUtf8(); });
   Place(statusPanel_->statusBox(), 120, 1680, 1815, 1335);
   Place(statusPanel_->infoTabs(), 0, kOuterHeight - 5040, 2025, 4575);
   infoTabs_ = statusPanel_->infoTabs();
@@ -213,7 +223,11 @@ void MainForm::BuildPlayGround(QWidget* central) {
   tab2->setObjectName("SSTab2");
   Place(tab2, 0, 360 - kTabRow, kTab2Width, kTab2Height);
   auto* actual = new QWidget;
-  Place(AddWindowView(kMainWindow, "t", actual), 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  mainView_ = AddWindowView(kMainWindow, "t", actual);
+  Place(mainView_, 50, 360 - kTabRow, kTab2Width - 100, kTab2Height - 480);
+  // Its size in characters goes to a server that asked for it, whatever changes it: the
+  // window's size, the layout, the font.
+  mainView_->installEventFilter(this);
   tab2->addTab(actual, "Actual");
   auto* history = new QWidget;
   auto* histT = AddWindowView(kHistoryText, "HistT", history);
@@ -273,6 +287,12 @@ void MainForm::BuildPlayGround(QWidget* central) {
   hotSpot_->setObjectName("Label11");
   hotSpot_->setAccessibleName("Debug frame switch");
   Place(hotSpot_, kPlayWidth - 1215, inputTop, 735, 375);
+  // It is wider than the gap and reaches over both buttons; beneath them, a click on a button
+  // is always the button's and only the gap is left to the hot spot.
+  hotSpot_->stackUnder(bulk);
+  // Nor does it take the strips above and below the buttons: only the gap between them, which
+  // the resize rules keep 255 to 480 twips from its left edge.
+  hotSpot_->setMask(QRegion(Px(255), 0, Px(480) - Px(255), Px(375)));
   hotSpot_->installEventFilter(this);
 }
 
@@ -328,6 +348,7 @@ void MainForm::CreateFlagsDialog() {
 void MainForm::SetConnectEnabled(bool enabled) { connect_->setEnabled(enabled); }
 void MainForm::SetDisconnectEnabled(bool enabled) { disconnect_->setEnabled(enabled); }
 void MainForm::FocusInputLine() { input_->setFocus(Qt::OtherFocusReason); }
+void MainForm::SetInputHidden(bool hidden) { input_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal); }
 
 void MainForm::HideMainWindow() { hider_->Hide(); }
 
@@ -461,6 +482,9 @@ void MainForm::OnTextsChanged() {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mainView_ && (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+    if (!windowSize_.isActive()) windowSize_.start();
+  }
   if (watched == hotSpot_ && event->type() == QEvent::MouseButtonDblClick) {
     ToggleDebugFrame();
     return true;
@@ -482,8 +506,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);  // the key goes on to the box
 }
 
-// Up and Down walk through the lines typed before.
+// Up and Down walk through the lines typed before. Not while a password is typed: the walk
+// would keep what is in the box as the line to come back to.
 void MainForm::RecallInput(bool older) {
+  if (input_->echoMode() != QLineEdit::Normal) return;
   Guarded("Text1", [this, older] {
     auto& history = client_->inputHistory();
     const auto line = older ? history.Older(TypedBytes(input_->text())) : history.Newer();
@@ -496,6 +522,17 @@ void MainForm::OnWindowLabelChanged(int k) {
   if (tab1_ != nullptr) tab1_->setTabText(k + 1, Shown(client_->windowLabels().Label(k)));
 }
 
+// Whole characters of the main window's font that fit in its text area.
+void MainForm::ReportWindowSize() {
+  const QFontMetricsF metrics(mainView_->font());
+  const double margin = 2 * mainView_->document()->documentMargin();
+  const double width = mainView_->viewport()->width() - margin;
+  const double height = mainView_->viewport()->height() - margin;
+  const int columns = std::max(1, static_cast<int>(width / std::max(1.0, metrics.horizontalAdvance(QLatin1Char('M')))));
+  const int rows = std::max(1, static_cast<int>(height / std::max(1.0, metrics.lineSpacing())));
+  Guarded("windowSize", [this, columns, rows] { client_->OnWindowSizeChanged(columns, rows); });
+}
+
 void MainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   layout_.Apply(event->size());
@@ -506,6 +543,7 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 void MainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   layout_.Apply(size());
+  ReportWindowSize();  // known from the first showing on, before any server can ask
   FocusInputLine();  // typing starts in the input line
 }
 

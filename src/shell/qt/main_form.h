@@ -58,6 +58,7 @@ class MainForm : public QMainWindow,
   void ShowFirstTabs() override;
   void CreateBulkDialog() override;
   void CreateFlagsDialog() override;
+  void SetInputHidden(bool hidden) override;
   void ShowConnectionState(const std::string& summary) override;
 
   // A later copy of the program was started: a hidden window comes back. Whether it was hidden.
@@ -97,6 +98,7 @@ class MainForm : public QMainWindow,
   void OpenBulk();
   void RecallInput(bool older);
   RichTextView* AddWindowView(int number, const char* name, QWidget* parent);
+  void ReportWindowSize();
   // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
   template <typename F>
   void Guarded(const char* where, F&& handler);
@@ -108,6 +110,7 @@ class MainForm : public QMainWindow,
   std::unique_ptr<Client> client_;
   QTimer housekeeping_;
   QTimer queue_;
+  QTimer windowSize_;  // gathers a drag's sizes into a few reports a second
   MainLayout layout_{this};
 
   QComboBox* connections_ = nullptr;
@@ -117,6 +120,7 @@ class MainForm : public QMainWindow,
   QPushButton* connect_ = nullptr;
   QPushButton* disconnect_ = nullptr;
   QLineEdit* input_ = nullptr;
+  RichTextView* mainView_ = nullptr;
   QLabel* hotSpot_ = nullptr;
   QWidget* infoTabs_ = nullptr;
   QWidget* infoTabBar_ = nullptr;

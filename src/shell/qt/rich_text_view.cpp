@@ -5,16 +5,26 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "core/charset.h"
 
 namespace bw {
 namespace {
 
-QTextCharFormat FormatOf(TextStyle style) {
+// `windowBackground` is what shows behind a run without a background of its own, and what
+// inverse text takes as its colour then.
+QTextCharFormat FormatOf(TextStyle style, const QColor& windowBackground) {
   QTextCharFormat format;
-  format.setForeground(QColor::fromRgb(static_cast<QRgb>(style.color)));
+  QColor foreground = QColor::fromRgb(static_cast<QRgb>(style.color));
   format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+  if (style.underline) format.setFontUnderline(true);
+  if (style.hasBackground || style.inverse) {
+    QColor background = style.hasBackground ? QColor::fromRgb(static_cast<QRgb>(style.background)) : windowBackground;
+    if (style.inverse) std::swap(foreground, background);
+    format.setBackground(background);
+  }
+  format.setForeground(foreground);
   return format;
 }
 
@@ -100,14 +110,27 @@ void RichTextView::Flush() {
   QTextCursor cursor(document());
   cursor.beginEditBlock();
   cursor.movePosition(QTextCursor::End);
+  const QColor windowBackground = palette().color(QPalette::Base);
   for (const auto& run : pending_) {
-    cursor.insertText(Displayed(run.text), FormatOf(run.style));
+    cursor.insertText(Displayed(run.text), FormatOf(run.style, windowBackground));
     shownLength_ += run.text.size();
   }
   cursor.endEditBlock();
   pending_.clear();
   // The newest text is always brought into view.
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+// Lines wrap anew at the new width, and the scroll position, counted in lines, no longer
+// reaches the end: a view that showed the newest text shows it again once the lines are laid
+// out, which may happen only after this event.
+void RichTextView::resizeEvent(QResizeEvent* event) {
+  QScrollBar* bar = verticalScrollBar();
+  const bool atEnd = bar->value() == bar->maximum();
+  QPlainTextEdit::resizeEvent(event);
+  if (!atEnd) return;
+  bar->setValue(bar->maximum());
+  QTimer::singleShot(0, this, [this] { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); });
 }
 
 void RichTextView::OnFrontCut(std::u32string_view removed) {
@@ -145,7 +168,7 @@ void RichTextView::OnRestyled(TextStyle style) {
   Flush();
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
-  cursor.setCharFormat(FormatOf(style));
+  cursor.setCharFormat(FormatOf(style, palette().color(QPalette::Base)));
 }
 
 }  // namespace bw

@@ -34,6 +34,9 @@ class RichTextView : public QPlainTextEdit, public RichTextObserver {
   void OnCleared() override;
   void OnRestyled(TextStyle style) override;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   struct PendingRun {
     std::u32string text;

@@ -1,5 +1,7 @@
 #include "shell/qt/status_panel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/utf8.h"
 #include "shell/qt/rich_text_view.h"
 #include "shell/qt/twips.h"
 
@@ -41,7 +44,46 @@ constexpr Rgb kWhite = MakeRgb(255, 255, 255);
 constexpr Rgb kBlack = MakeRgb(0, 0, 0);
 
 QColor ColorOf(Rgb c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-QString Shown(const std::string& bytes) { return RichTextView::Displayed(bytes); }
+
+// What a label is, kept beside it: the screen reader hears it followed by the label's text.
+constexpr const char* kSpokenRole = "spokenRole";
+// A gauge's numbers, read by its accessible interface.
+constexpr const char* kGaugeValue = "gaugeValue";
+constexpr const char* kGaugeMaximum = "gaugeMaximum";
+
+// A name given to a label replaces its text for a screen reader; so the name carries both,
+// "Hp current 44", and changes with the text (a changed name is announced as such).
+void ShowText(QLabel* label, const QString& text) {
+  if (label->text() != text) label->setText(text);
+  const QString role = label->property(kSpokenRole).toString();
+  label->setAccessibleName(text.isEmpty() ? role : role + " " + text);
+}
+
+void SetSpokenRole(QLabel* label, const QString& role) {
+  label->setProperty(kSpokenRole, role);
+  ShowText(label, label->text());
+}
+
+// A gauge reads as a progress bar: its name says "Hp 44 of 100", its value is the number.
+class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit GaugeAccessible(QWidget* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QVariant currentValue() const override { return widget()->property(kGaugeValue); }
+  void setCurrentValue(const QVariant&) override {}  // shown, never set by the reader
+  QVariant maximumValue() const override { return widget()->property(kGaugeMaximum); }
+  QVariant minimumValue() const override { return 0; }
+  QVariant minimumStepSize() const override { return 1; }
+};
+
+QAccessibleInterface* GaugeFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget") || !object->isWidgetType()) return nullptr;
+  if (!object->objectName().startsWith(QLatin1String("ShapeParam_"))) return nullptr;
+  return new GaugeAccessible(static_cast<QWidget*>(object));
+}
 
 void SetColor(QWidget* widget, QPalette::ColorRole role, Rgb color) {
   QPalette pal = widget->palette();
@@ -90,6 +132,11 @@ class StatusFrame : public QFrame {
 
 StatusPanel::StatusPanel(StatusModel& model, QWidget* parent) : QObject(parent), model_(model) {
   setObjectName("StatusPanel");
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(GaugeFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
   BuildStatusBox(parent);
   infoTabs_ = new QTabWidget(parent);
   infoTabs_->setObjectName("InfoTabs");
@@ -107,13 +154,14 @@ StatusPanel::StatusPanel(StatusModel& model, QWidget* parent) : QObject(parent),
   // What the model holds already is shown as if it had just arrived, without highlight.
   StatusDisplays displays;
   for (int k = 0; k < StatusModel::kValueCount; ++k) {
-    info1_[static_cast<std::size_t>(k)]->setText(Shown(model_.Value(k)));
+    ShowText(info1_[static_cast<std::size_t>(k)], Shown(model_.Value(k)));
     if (!model_.Value(k).empty()) displays |= DisplaysOf(k);
   }
-  for (int k = 0; k < StatusModel::kTextCount; ++k) info2_[static_cast<std::size_t>(k)]->setText(Shown(model_.Text(k)));
+  for (int k = 0; k < StatusModel::kTextCount; ++k) ShowText(info2_[static_cast<std::size_t>(k)], Shown(model_.Text(k)));
   for (int d = 0; d < kStatusDisplayCount; ++d) {
     if (displays.test(static_cast<std::size_t>(d))) Draw(d);
   }
+  for (int g = 0; g < kGaugeCount; ++g) Speak(g);
 
   timer3_ = new QTimer(this);
   timer3_->setObjectName("Timer3");
@@ -142,30 +190,46 @@ void StatusPanel::BuildStatusBox(QWidget* parent) {
   AddValue(box_, 19, {0, 1080, kBoxWidth}, kPaleYellow);
 }
 
-// A value label is named by the caption beside it and, where a caption has two values, which
-// of the two it is; the labels of the "Dbg" frame by their slot.
+// Each label says what it is before its text; the names of the value slots and gauges are the
+// status model's.
 void StatusPanel::NameForScreenReaders() {
-  static const std::pair<int, const char*> kValueNames[] = {
-      {0, "Str"},   {1, "Int"},          {2, "Wis"},          {3, "Dex"},          {4, "Con"},
-      {5, "Cha"},   {6, "Luck"},         {7, "Hp maximum"},   {8, "Hp current"},   {9, "Pow maximum"},
-      {10, "Pow current"},  {11, "Mana maximum"}, {12, "Mana current"}, {13, "Song maximum"},
-      {14, "Song current"}, {15, "Move maximum"}, {16, "Move current"}, {17, "Gold"}, {18, "Bank"},
-      {27, "Weight"}, {30, "Practices"}, {31, "Head first"}, {32, "Head second"}, {33, "Body first"},
-      {34, "Body second"}, {35, "Arms first"}, {36, "Arms second"}, {37, "Hands first"}, {38, "Hands second"},
-      {39, "Legs first"}, {40, "Legs second"}, {41, "Feet first"}, {42, "Feet second"}, {43, "Para"},
-      {44, "Petr"}, {45, "Brea"}, {46, "Spel"}, {47, "Wan"}, {48, "Hun"}, {49, "Thr"}, {50, "Full"},
-      {51, "Drunk"},
-  };
-  for (int k = 0; k < StatusModel::kValueCount; ++k) info1_[static_cast<std::size_t>(k)]->setAccessibleName(QString("Slot %1").arg(k));
-  for (const auto& [k, name] : kValueNames) info1_[static_cast<std::size_t>(k)]->setAccessibleName(name);
-  const char* derived[] = {"Age", "Height", "Alignment", "Role-play", "Position", "Position in the status box"};
+  for (int k = 0; k < StatusModel::kValueCount; ++k) {
+    SetSpokenRole(info1_[static_cast<std::size_t>(k)], QString::fromStdString(ValueSlotName(k)));
+  }
+  const char* derived[] = {"Age", "Height", "Alignment", "Role-play", "Position", "Status box position"};
   for (std::size_t i = 0; i < xinfo_.size(); ++i) {
-    if (xinfo_[i] != nullptr && i < std::size(derived)) xinfo_[i]->setAccessibleName(derived[i]);
+    if (xinfo_[i] != nullptr && i < std::size(derived)) SetSpokenRole(xinfo_[i], derived[i]);
   }
+  // Text slots 2, 4 and 3 are the status box's lines from the top; 0 and 1 the "Life" tab's.
+  const char* texts[] = {"Life text 1", "Life text 2", "Status box line 1", "Status box line 3", "Status box line 2"};
   for (std::size_t i = 0; i < info2_.size(); ++i) {
-    if (info2_[i] != nullptr) info2_[i]->setAccessibleName(QString("Status text %1").arg(i + 1));
+    if (info2_[i] != nullptr) SetSpokenRole(info2_[i], texts[i]);
   }
-  label9_->setAccessibleName("Slot under the mouse");
+  SetSpokenRole(label9_, "Slot under the mouse");
+}
+
+void StatusPanel::SetUtf8Source(std::function<bool()> utf8) { utf8_ = std::move(utf8); }
+
+// The site's encoding decides how a slot's bytes read, as in the output windows.
+QString StatusPanel::Shown(const std::string& bytes) const {
+  if (!utf8_ || !utf8_()) return RichTextView::Displayed(bytes);
+  std::u32string text;
+  AppendDecodedUtf8(bytes, text);
+  return RichTextView::Displayed(text);
+}
+
+void StatusPanel::Speak(int g) {
+  QWidget* gauge = gauges_[static_cast<std::size_t>(g)];
+  const GaugeReading reading = GaugeReadingOf(model_, g);
+  const QVariant value = reading.known ? QVariant(static_cast<qlonglong>(reading.value)) : QVariant();
+  const bool valueChanged = gauge->property(kGaugeValue) != value;
+  gauge->setProperty(kGaugeValue, value);
+  gauge->setProperty(kGaugeMaximum, static_cast<qlonglong>(reading.maximum));
+  gauge->setAccessibleName(QString::fromStdString(GaugeSpoken(model_, g)));
+  if (valueChanged && reading.known) {
+    QAccessibleValueChangeEvent event(gauge, value);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 StatusFrame* StatusPanel::AddPage(const char* frameName, const char* caption) {
@@ -357,13 +421,13 @@ void StatusPanel::Flush() {
   StatusDisplays displays;
   for (int k = 0; k < StatusModel::kValueCount; ++k) {
     if (!pendingValues_.test(static_cast<std::size_t>(k))) continue;
-    info1_[static_cast<std::size_t>(k)]->setText(Shown(model_.Value(k)));
+    ShowText(info1_[static_cast<std::size_t>(k)], Shown(model_.Value(k)));
     SetHighlight(k, true);
     displays |= DisplaysOf(k);
   }
   pendingValues_.reset();
   for (int k = 0; k < StatusModel::kTextCount; ++k) {
-    if (pendingTexts_.test(static_cast<std::size_t>(k))) info2_[static_cast<std::size_t>(k)]->setText(Shown(model_.Text(k)));
+    if (pendingTexts_.test(static_cast<std::size_t>(k))) ShowText(info2_[static_cast<std::size_t>(k)], Shown(model_.Text(k)));
   }
   pendingTexts_.reset();
   for (int d = 0; d < kStatusDisplayCount; ++d) {
@@ -393,16 +457,17 @@ void StatusPanel::Draw(int display) {
     const int twips = std::min(gauge.length, gaugeRoom_[g]);
     widget->resize(TwipsToPixels(widget, twips), widget->height());
     SetColor(widget, QPalette::Window, gauge.color);
+    Speak(display);
     return;
   }
   switch (display) {
-    case kAgeDisplay: xinfo_[0]->setText(Shown(AgeText(model_))); break;
-    case kHeightDisplay: xinfo_[1]->setText(Shown(HeightText(model_))); break;
-    case kAlignmentWordDisplay: xinfo_[2]->setText(Shown(AlignmentWord(model_))); break;
+    case kAgeDisplay: ShowText(xinfo_[0], Shown(AgeText(model_))); break;
+    case kHeightDisplay: ShowText(xinfo_[1], Shown(HeightText(model_))); break;
+    case kAlignmentWordDisplay: ShowText(xinfo_[2], Shown(AlignmentWord(model_))); break;
     case kAlignmentColorDisplay: SetColor(xinfo_[2], QPalette::WindowText, AlignmentColor(model_)); break;
-    case kRolePlayDisplay: xinfo_[3]->setText(Shown(RolePlayWord(model_))); break;
-    case kLifePositionDisplay: xinfo_[4]->setText(Shown(LifePositionWord(model_))); break;
-    case kBoxPositionDisplay: xinfo_[5]->setText(Shown(BoxPositionWord(model_))); break;
+    case kRolePlayDisplay: ShowText(xinfo_[3], Shown(RolePlayWord(model_))); break;
+    case kLifePositionDisplay: ShowText(xinfo_[4], Shown(LifePositionWord(model_))); break;
+    case kBoxPositionDisplay: ShowText(xinfo_[5], Shown(BoxPositionWord(model_))); break;
     default: break;
   }
 }
@@ -411,7 +476,7 @@ bool StatusPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
     for (int k = 0; k < StatusModel::kValueCount; ++k) {
       if (info1_[static_cast<std::size_t>(k)] != watched) continue;
-      label9_->setText(QString::number(k) + "=" + Shown(model_.Value(k)));
+      ShowText(label9_, QString::number(k) + "=" + Shown(model_.Value(k)));
       break;
     }
   }

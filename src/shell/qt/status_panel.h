@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <array>
 #include <bitset>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "status/status_display.h"
@@ -39,6 +42,9 @@ class StatusPanel : public QObject, public StatusModelObserver {
   // Shows now what would be shown at the end of this event-loop turn.
   void Flush();
 
+  // Whether the site now connected speaks UTF-8; the slots' bytes are read in its encoding.
+  void SetUtf8Source(std::function<bool()> utf8);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,6 +67,9 @@ class StatusPanel : public QObject, public StatusModelObserver {
   void AddDerived(StatusFrame* frame, int k, Spot spot, Rgb color);
   void AddGauge(StatusFrame* frame, int g, int left, int top, int height);
   void ScheduleFlush();
+  QString Shown(const std::string& bytes) const;
+  // Gives gauge g's name and numbers to a screen reader, announcing a changed value.
+  void Speak(int g);
   void SetHighlight(int k, bool on);
   void Draw(int display);
   void OnTimer3();
@@ -77,6 +86,7 @@ class StatusPanel : public QObject, public StatusModelObserver {
   std::array<int, kGaugeCount> gaugeRoom_{};  // twips from the gauge's left to its frame's edge
   QLabel* label9_ = nullptr;
   int captionCount_ = 0;
+  std::function<bool()> utf8_;
 
   std::bitset<StatusModel::kValueCount> valueChanged_;  // highlighted until the next tick
   std::bitset<StatusModel::kValueCount> pendingValues_;
