@@ -63,7 +63,7 @@ bool InflateWorker::busy() const {
 
 bool InflateWorker::hungry() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return input_.empty() && !workLeft_;
+  return input_.empty();
 }
 
 InflateWorker::Item InflateWorker::Next(std::string* text) {

@@ -42,7 +42,8 @@ class InflateWorker {
   Item Next(std::string* text);
   // Whether Next may still give something from what was fed.
   bool busy() const;
-  // Whether every byte fed has been read by zlib, so that more may be fed.
+  // Whether the worker has taken every byte fed, so that more may be fed: it then holds at
+  // most what it is reading and what comes next, and never runs dry between feeds.
   bool hungry() const;
 
  private:

@@ -48,8 +48,8 @@ class Mccp2Stream {
   bool holding() const {
     return failure_.empty() && (queueStart_ < queue_.size() || (inflating_ && worker_.busy()));
   }
-  // Whether every byte taken so far has been read, so that the next receipt may be taken
-  // without the backlog growing; the inflater runs on a thread of its own and takes it at once.
+  // Whether the next receipt may be taken without the backlog growing past two receipts: the
+  // plain bytes are all scanned, or the inflater has taken all it was fed.
   bool hungry() const {
     return !failure_.empty() || (inflating_ ? worker_.hungry() : queueStart_ >= queue_.size());
   }

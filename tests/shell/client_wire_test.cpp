@@ -140,8 +140,9 @@ TEST_F(WireTest, CompressedStreamCutAnywhereShowsTheSameText) {
 }
 
 // A small receipt that inflates to a great deal is handed on over many events, each a bounded
-// part of it, while the socket keeps what came since; in the end the window, the history and
-// the log are those of the same text sent plain in receipts of the stage's piece size.
+// part of it, while the socket keeps what a server goes on sending (one receipt is taken
+// ahead, no more); in the end the window, the history and the log are those of the same text
+// sent plain in receipts of the stage's piece size.
 TEST_F(WireTest, CompressionBombIsHandedOnOverManyEvents) {
   const std::string head = "\xFF\xFB\x56" + kStart;
   std::string text;
@@ -153,23 +154,33 @@ TEST_F(WireTest, CompressionBombIsHandedOnOverManyEvents) {
   StartWith("[mud]\r\ncompress=on\r\n");
   ConnectAndEstablish();
   Receive(bomb);
-  socket.incoming = after;  // came while the bomb was being inflated
   int events = 1;
+  int takenDuringBomb = 0;
+  int taken = 0;
   std::size_t largestStep = client->history().historyBuffer.size();
   while (client->HoldsUnread()) {
+    // The server sends more all the while.
+    if (socket.incoming.empty()) socket.incoming = after;
     const std::size_t before = client->history().historyBuffer.size();
-    if (before < text.size() / 2) {
-      EXPECT_EQ(socket.incoming, after) << "taken from the socket before the backlog was read";
-    }
     client->OnDataArrival();
+    if (socket.incoming.empty()) {
+      ++taken;
+      if (before < text.size() / 2) ++takenDuringBomb;
+    }
     largestStep = std::max(largestStep, client->history().historyBuffer.size() - before);
     ++events;
   }
-  client->OnDataArrival();  // the socket's bytes now
+  if (!socket.incoming.empty()) {
+    client->OnDataArrival();  // the socket's bytes now
+    ++taken;
+  }
   EXPECT_GT(events, 8);
+  EXPECT_LE(takenDuringBomb, 1);
   EXPECT_LE(largestStep, 5 * Mccp2Stream::kMaxPiece);
   EXPECT_EQ(Trace().find("Work stopped"), std::string::npos);
-  EXPECT_EQ(client->history().historyBuffer, head + text + after);
+  std::string afters;
+  for (int i = 0; i < taken; ++i) afters += after;
+  EXPECT_EQ(client->history().historyBuffer, head + text + afters);
   const std::string window = Shown(client->window(kMainWindow));
   const std::string log = ReadFile(LogPath(clock.today, "mud"));
 
@@ -177,7 +188,7 @@ TEST_F(WireTest, CompressionBombIsHandedOnOverManyEvents) {
   ConnectAndEstablish();
   Receive(head);
   for (std::size_t pos = 0; pos < text.size(); pos += Mccp2Stream::kMaxPiece) Receive(text.substr(pos, Mccp2Stream::kMaxPiece));
-  Receive(after);
+  for (int i = 0; i < taken; ++i) Receive(after);
   EXPECT_TRUE(window == Shown(client->window(kMainWindow))) << "the windows differ";
   EXPECT_TRUE(log == ReadFile(LogPath(clock.today, "mud"))) << "the logs differ";
 }
