@@ -5,9 +5,11 @@
 // gap between two ticks of a 10 ms timer (what a key press would wait at most).
 //
 //   flood.py serve --port 4000 --mb 50 --seed 1 --conns 1 &
-//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug] [--compress]
+//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug] [--limit=CHARS] [--compress]
 //
 // With --debug the "&Debug" switch is on for the whole flood (see trace_flood.py). With
+// --limit the main window keeps that many characters (the preference main-window-limit; the
+// largest, 2000000, shows whether appending costs the same however full the window is). With
 // --compress the client connects to a saved site that allows compression (COMPRESS2), for a
 // server that compresses the flood (see mccp2_flood.py); BYTES is then the inflated size.
 
@@ -18,8 +20,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <filesystem>
 #include <string>
 
 #include "shell/qt/main_form.h"
@@ -59,18 +61,24 @@ class GapMeter : public QObject {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: flood_client PORT [BYTES] [--debug]\n");
+    std::fprintf(stderr, "usage: flood_client PORT [BYTES] [--debug] [--limit=CHARS] [--compress]\n");
     return 2;
   }
   const double bytes = argc > 2 ? std::atof(argv[2]) : 50000020.0;
-  bool debug = false, compress = false;
-  for (int i = 3; i < argc; ++i) {
-    debug = debug || std::string(argv[i]) == "--debug";
-    compress = compress || std::string(argv[i]) == "--compress";
-  }
   QTemporaryDir home;
   bw::ClientOptions options;
   options.programDir = (home.path() + "/home").toStdString();
+  bool debug = false, compress = false;
+  for (int i = 3; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--debug") debug = true;
+    if (arg == "--compress") compress = true;
+    if (arg.rfind("--limit=", 0) == 0) {
+      std::filesystem::create_directories(options.programDir);
+      std::ofstream(options.programDir / "preferences.txt", std::ios::binary)
+          << "main-window-limit=" << arg.substr(8) << "\r\n";
+    }
+  }
   if (compress) {
     // The one saved site, chosen at start-up, lets the server compress.
     std::filesystem::create_directories(options.programDir);
@@ -104,7 +112,9 @@ int main(int argc, char** argv) {
   // The closed event enables Connect again: that is the end of the flood.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (started && connectButton->isEnabled()) app.quit();
+    if (!started || !connectButton->isEnabled()) return;
+    view->Flush();  // the time counts until the window shows everything it holds
+    app.quit();
   });
   QTimer::singleShot(200, [&] {
     clock.start();
@@ -114,8 +124,9 @@ int main(int argc, char** argv) {
   });
   app.exec();
   const auto kept = form.client().history().historyBuffer.size();
-  std::printf("history holds %zu bytes; the debug window %zu characters\n", kept,
-              form.client().window(bw::kDebugWindow).Length());
+  std::printf("history holds %zu bytes; the debug window %zu characters; the main window %zu characters (limit %zu)\n",
+              kept, form.client().window(bw::kDebugWindow).Length(), form.client().window(bw::kMainWindow).Length(),
+              form.client().preferences().mainWindowLimit);
   const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
   std::printf("%.0f bytes in %.2f s: %.1f MB/s; %ld repaints, longest gap %lld ms; longest timer gap %lld ms\n",
               bytes, seconds, bytes / 1e6 / seconds, paints.count(), static_cast<long long>(paints.longest()),

@@ -2,7 +2,9 @@
 // coloured lines, paged with End and Page Up through the client (window 7 written as for the
 // screen), and searched by Seek and Filter for a text it does not hold.
 //
-//   history_bench [--mb N] [benchmark flags]
+// With --ends lf or --ends lfcr the lines end as many servers end them instead of in CR LF.
+//
+//   history_bench [--mb N] [--ends crlf|lf|lfcr] [benchmark flags]
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 namespace {
 
 std::size_t gMegabytes = 500;
+std::string gLineEnd = "\r\n";
 
 // One session: a started client whose history holds gMegabytes of lines like a game's.
 struct Session {
@@ -36,14 +39,12 @@ struct Session {
     client = std::make_unique<bw::Client>(bw::ClientPorts{socket, ui, clock, random, pause}, options);
     client->Start();
     const std::size_t size = gMegabytes << 20;
-    std::string& buffer = client->history().historyBuffer;
-    buffer.reserve(size + 4096);
-    for (std::size_t i = 0; buffer.size() < size; ++i) {
-      buffer += "\x1b[1;32mThe goblin " + std::to_string(i) +
-                "\x1b[0m hits you with a rusty dagger, and you feel weaker.\r\n";
-      if (i % 10 == 0) buffer += "\x1b[33m<100hp 80m 120mv>\x1b[0m ";
+    bw::SessionHistory& history = client->history();
+    for (std::size_t i = 0; history.historyBuffer.size() < size; ++i) {
+      history.Append("\x1b[1;32mThe goblin " + std::to_string(i) +
+                     "\x1b[0m hits you with a rusty dagger, and you feel weaker." + gLineEnd);
+      if (i % 10 == 0) history.Append("\x1b[33m<100hp 80m 120mv>\x1b[0m ");
     }
-    client->history().historyPos = buffer.size();
     client->historyViewer().OnHistoryTabChosen(1);
   }
 };
@@ -100,13 +101,18 @@ BENCHMARK(BM_FilterMatchingEveryLine)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i) {
+  for (int i = 1; i + 1 < argc;) {
     if (std::strcmp(argv[i], "--mb") == 0) {
       gMegabytes = static_cast<std::size_t>(std::atol(argv[i + 1]));
-      for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
+    } else if (std::strcmp(argv[i], "--ends") == 0) {
+      const std::string ends = argv[i + 1];
+      gLineEnd = ends == "lf" ? "\n" : ends == "lfcr" ? "\n\r" : "\r\n";
+    } else {
+      ++i;
+      continue;
     }
+    for (int j = i; j + 2 < argc; ++j) argv[j] = argv[j + 2];
+    argc -= 2;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

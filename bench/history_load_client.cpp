@@ -42,11 +42,9 @@ int main(int argc, char** argv) {
     }
   }
   {
-    std::string& buffer = form.client().history().historyBuffer;
-    buffer.reserve(static_cast<std::size_t>(held) << 20);
-    while (buffer.size() < static_cast<std::size_t>(held) << 20) buffer += "Earlier text of this session, line after line.\r\n";
-    buffer.shrink_to_fit();  // as full as a buffer grown by appends can be
-    form.client().history().historyPos = buffer.size();
+    bw::SessionHistory& history = form.client().history();
+    while (history.historyBuffer.size() < static_cast<std::size_t>(held) << 20)
+      history.Append("Earlier text of this session, line after line.\r\n");
   }
   form.findChild<QPushButton*>("brefresh")->click();
   auto* dlist = form.findChild<QListWidget*>("DList");

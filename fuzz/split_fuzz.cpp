@@ -68,7 +68,7 @@ Outcome Run(std::string_view stream, bool fullColour, Pieces pieces) {
     for (std::size_t i = 0; i < window.Length(); ++i) styles.push_back(window.StyleAt(i));
     out.styles.push_back(std::move(styles));
   }
-  out.history = session.client->history().historyBuffer;
+  out.history = session.client->history().historyBuffer.str();
   out.log = WithoutLineBreaks(ReadAll(session.client->log().path()));
   out.sent = session.socket.sent;
   out.pendingStatus = session.client->pipeline().pendingStatus();

@@ -10,7 +10,7 @@ packages=(
   libclang-rt-14-dev
   fonts-dejavu-core
   tinymux
-  dpkg-dev desktop-file-utils appstream groff-base
+  dpkg-dev desktop-file-utils appstream groff-base lintian
   nlohmann-json3-dev
   openssl
   xvfb dbus-daemon at-spi2-core imagemagick

@@ -22,6 +22,10 @@ cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-rel -j "$jobs" >build-rel/build.log 2>&1 || { cat build-rel/build.log; echo "Release build failed" >&2; exit 1; }
 
 status=0
+# The Debian package of the Release build, checked as Debian checks packages.
+lint=0
+scripts/lint-package.sh build-rel || lint=$?
+[ "$lint" -eq 0 ] || [ "$lint" -eq 77 ] || status=1
 (cd build && ctest --output-on-failure -j "$jobs" "$@") || status=1
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" "$@") || status=1

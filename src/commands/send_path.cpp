@@ -22,7 +22,7 @@ void SendPath::S_SendData(std::string& text) {
   log_.AppendLog(text);
   // The echo may send a telnet answer through here; that inner send completes first.
   const std::string sent = text;
-  writer_.WriteWindow(sent, 0);
+  writer_.WriteEcho(sent);
   history_.Append(sent);
   socket_.Send(sent);
 }

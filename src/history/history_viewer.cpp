@@ -1,6 +1,7 @@
 #include "history/history_viewer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -20,24 +21,20 @@ HistoryViewer::HistoryViewer(HistoryViewerPorts ports)
     : ports_(std::move(ports)),
       pager_(ports_.history, ports_.windows),
       loader_(LogLoader::Hooks{
-          [this](std::uint64_t length) {
+          [this](std::uint64_t) {
             ports_.windows.clear(kHistoryView);
             ShowHistoryView(false);
-            // Room for the whole file at once: a buffer too small is copied once, here, rather
-            // than at each doubling while the chunks come in; it still grows by doubling, so
-            // the text that follows the load does not copy it again soon.
-            std::string& buffer = ports_.history.historyBuffer;
-            if (length < buffer.max_size() / 2 - buffer.size()) {
-              const std::size_t need = buffer.size() + static_cast<std::size_t>(length);
-              if (buffer.capacity() < need) buffer.reserve(std::max(need + need / 16, 2 * buffer.size()));
-            }
+            loadStart_ = ports_.history.historyBuffer.size();
           },
           [this](std::string_view chunk) {
             ports_.history.historyBuffer.append(chunk);
             ports_.history.historyPos = ports_.history.historyBuffer.size();
           },
           [this](const std::string& percent) { SetLabel("Loading (" + percent + "%)"); },
-          [this] { ShowHistoryView(true); },
+          [this] {
+            ShowHistoryView(true);
+            if (!loader_.cancelled()) ShowLoadedText();
+          },
           [this] { ports_.turnEvents(); },
           ports_.trace}) {}
 
@@ -64,12 +61,13 @@ void HistoryViewer::LoadLogFile(int index) {
 void HistoryViewer::Seek(std::string_view text) {
   const NoCaseSearch search(text, utf8_);
   if (search.empty()) return;
-  const std::string_view buffer = ports_.history.historyBuffer;
-  const std::size_t from = std::min(pager_.lastPageEnd(), buffer.size());
+  const HistoryBuffer& buffer = ports_.history.historyBuffer;
+  // After the first line shown, so a match further down the same page is the next one found.
+  const std::size_t from = std::clamp(pager_.secondLine(), buffer.firstLine(), buffer.size());
   std::size_t at = search.Find(buffer, from, buffer.size());
-  if (at == std::string_view::npos && from > 0) {
+  if (at == std::string_view::npos && from > buffer.firstLine()) {
     // Once round from the top, up to where a match would have been found by the first pass.
-    at = search.Find(buffer, 0, std::min(buffer.size(), from + search.size() - 1));
+    at = search.Find(buffer, buffer.firstLine(), std::min(buffer.size(), from + search.size() - 1));
   }
   if (at == std::string_view::npos) {
     SetLabel(kNotFound);
@@ -78,26 +76,41 @@ void HistoryViewer::Seek(std::string_view text) {
   if (label_ == kNotFound) SetLabel("");
   ports_.history.holdPos = true;
   if (observer_ != nullptr) observer_->OnBringHistoryForward();
-  pager_.ShowLineAtTop(at);
+  pager_.ShowLineAtTop(at, search.size());
   PageShown();
 }
 
 void HistoryViewer::Filter(std::string_view text) {
   const NoCaseSearch search(text, utf8_);
   if (search.empty()) return;
-  const std::string_view buffer = ports_.history.historyBuffer;
+  const HistoryBuffer& buffer = ports_.history.historyBuffer;
   const std::size_t limit = kWindowLimits[kHistoryView] != 0 ? kWindowLimits[kHistoryView] : kFilterLimit;
   // The matching lines as [start, end) of the buffer, the oldest dropped once they no longer fit.
   std::deque<std::pair<std::size_t, std::size_t>> lines;
   std::size_t kept = 0;
-  std::size_t lineStart = 0;  // a line starts here: the search never goes back before it
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t at = search.Find(buffer, from, buffer.size());
+  std::size_t lineStart = buffer.firstLine();  // a line starts here: the search never goes back before it
+  std::size_t from = lineStart;               // and the search begins there
+  while (from < buffer.size()) {
+    // Most matches and their lines lie within one piece: looked for there first.
+    const std::string_view run = buffer.RunFrom(from);
+    const std::size_t inRun = search.Find(run, 0, run.size());
+    const std::size_t at =
+        inRun != std::string_view::npos ? from + inRun : search.Find(buffer, from, buffer.size());
     if (at == std::string_view::npos) break;
-    const std::size_t start = LineStartOf(buffer, at, lineStart);
-    const std::size_t crlf = buffer.find("\r\n", at);
-    const std::size_t end = crlf == std::string_view::npos ? buffer.size() : crlf + 2;
+    std::size_t start = lineStart;
+    const char* lf = nullptr;
+    if (inRun != std::string_view::npos) {
+      // The search began where a line begins, so the line's start lies in the run too.
+      const auto* back = static_cast<const char*>(memrchr(run.data(), '\n', inRun));
+      const std::size_t stop =
+          back == nullptr ? from : buffer.LineEndStop(from + static_cast<std::size_t>(back - run.data()));
+      start = stop <= at ? stop : LineStartOf(buffer, at, lineStart);
+      lf = static_cast<const char*>(std::memchr(run.data() + inRun, '\n', run.size() - inRun));
+    } else {
+      start = LineStartOf(buffer, at, lineStart);
+    }
+    const std::size_t end =
+        lf != nullptr ? buffer.LineEndStop(from + static_cast<std::size_t>(lf - run.data())) : LineEndAfter(buffer, at);
     lines.emplace_back(start, end);
     kept += end - start;
     while (kept > limit && lines.size() > 1) {
@@ -113,7 +126,7 @@ void HistoryViewer::Filter(std::string_view text) {
   ports_.windows.clear(kHistoryView);
   std::string chunk;  // copies: nothing may hold the buffer while a window is written
   for (const auto& [start, end] : lines) {
-    chunk.assign(ports_.history.historyBuffer, start, end - start);
+    chunk = buffer.Copy(start, end);
     try {
       ports_.windows.write(chunk, kHistoryView);
     } catch (const BrackwaterError&) {
@@ -139,6 +152,15 @@ void HistoryViewer::OnHistoryTabChosen(int index) {
   ports_.history.holdPos = index == 1;
   if (index != 1) return;
   pager_.ShowHistoryPage();
+  PageShown();
+}
+
+void HistoryViewer::ShowLoadedText() {
+  // The day's first page, where the player asked to read it; text that comes meanwhile leaves
+  // it in place.
+  ports_.history.holdPos = true;
+  if (observer_ != nullptr) observer_->OnBringHistoryForward();
+  pager_.ShowLineAtTop(loadStart_);
   PageShown();
 }
 

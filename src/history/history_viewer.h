@@ -58,7 +58,7 @@ class HistoryViewer {
   // Whether the history's text is UTF-8 (a site that speaks it), for Seek and Filter.
   void SetUtf8(bool on) { utf8_ = on; }
 
-  // Seek and Enter in Tseek: the next line holding `text` after the page last shown.
+  // Seek and Enter in Tseek: the next match of `text` after the first line of the page shown.
   void Seek(std::string_view text);
   // Window 6 gets the lines holding `text`, the latest last.
   void Filter(std::string_view text);
@@ -68,8 +68,11 @@ class HistoryViewer {
   void OnWheel(int steps);
   void OnHistoryTabChosen(int index);
 
-  // Whether the page last shown in window 7 ends with the buffer.
-  bool pageReachesTheEnd() const { return pager_.lastPageEnd() == ports_.history.historyBuffer.size(); }
+  // What the view of window 7 can show, for pages of the lines that fit.
+  void SetViewFit(HistoryViewFit fit) { pager_.SetViewFit(std::move(fit)); }
+  // The characters of window 7 that Seek found, as [start, end); empty when none.
+  std::size_t foundStart() const { return pager_.markStart(); }
+  std::size_t foundEnd() const { return pager_.markEnd(); }
 
   // Label8's text, and whether window 6 is shown.
   const std::string& label() const { return label_; }
@@ -79,6 +82,7 @@ class HistoryViewer {
   void SetLabel(std::string text);
   void ShowHistoryView(bool shown);
   void PageShown();
+  void ShowLoadedText();
 
   HistoryViewerPorts ports_;
   HistoryPager pager_;
@@ -88,6 +92,7 @@ class HistoryViewer {
   std::filesystem::path listedFolder_;
   std::string label_ = "Loading .....";
   bool historyViewShown_ = true;
+  std::size_t loadStart_ = 0;  // where the text of the file loading began in the buffer
   bool utf8_ = false;
 };
 

@@ -39,6 +39,8 @@ class LogLoader {
   // Stops after the chunk being read and forgets the waiting files.
   void Cancel();
   bool busy() const { return busy_; }
+  // Whether the load that ended last was stopped by Cancel.
+  bool cancelled() const { return cancelled_; }
 
  private:
   void LoadOne(const std::filesystem::path& file);

@@ -93,4 +93,31 @@ std::size_t NoCaseSearch::Find(std::string_view haystack, std::size_t from, std:
   return std::string_view::npos;
 }
 
+std::size_t NoCaseSearch::Find(const HistoryBuffer& haystack, std::size_t from, std::size_t to) const {
+  const std::size_t m = needle_.size();
+  std::size_t found = std::string_view::npos;
+  std::string seam;
+  haystack.ForEachRun(from, to, [&](std::size_t at, std::string_view run) {
+    const std::size_t inRun = Find(run, 0, run.size());
+    if (inRun != std::string_view::npos) {
+      found = at + inRun;
+      return false;
+    }
+    // A match that begins in this run and ends in the next one.
+    const std::size_t runEnd = at + run.size();
+    if (m > 1 && runEnd < std::min(to, haystack.size())) {
+      const std::size_t seamStart = std::max(at, runEnd - (m - 1));
+      seam = haystack.Copy(seamStart, std::min(to, runEnd + (m - 1)));
+      const std::size_t inSeam = Find(seam, 0, seam.size());
+      if (inSeam != std::string_view::npos && seamStart + inSeam < runEnd) {
+        found = seamStart + inSeam;
+        return false;
+      }
+    }
+    return true;
+  });
+  if (m == 0 && found == std::string_view::npos && from <= to) return from;
+  return found;
+}
+
 }  // namespace bw

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "history/history_buffer.h"
+
 namespace bw {
 
 // The lower-case form of a byte of the single-byte charset (Windows-1252).
@@ -25,6 +27,8 @@ class NoCaseSearch {
 
   // Start of the first occurrence lying wholly in [from, to) of `haystack`, or npos.
   std::size_t Find(std::string_view haystack, std::size_t from, std::size_t to) const;
+  // The same over the held text of a history buffer, matches across its pieces included.
+  std::size_t Find(const HistoryBuffer& haystack, std::size_t from, std::size_t to) const;
 
  private:
   bool MatchesAt(const unsigned char* at) const;

@@ -36,8 +36,15 @@ void RichText::DeleteFront(std::size_t count) {
   if (text_.empty()) runs_.clear();
 }
 
-void RichText::KeepWithin(std::size_t limit) {
-  if (limit != 0 && text_.size() > limit) DeleteFront(text_.size() - limit * 4 / 5);
+void RichText::KeepWithin(std::size_t limit, bool wholeLines) {
+  if (limit == 0 || text_.size() <= limit) return;
+  std::size_t cut = text_.size() - limit * 4 / 5;
+  if (wholeLines && text_[cut - 1] != U'\n') {
+    // Only up to the end of the text that would remain: a line longer than that is cut inside.
+    const std::size_t lineEnd = text_.find(U'\n', cut);
+    if (lineEnd != std::u32string::npos && lineEnd + 1 < text_.size()) cut = lineEnd + 1;
+  }
+  DeleteFront(cut);
 }
 
 void RichText::Clear() {

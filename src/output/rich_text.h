@@ -54,8 +54,10 @@ class RichText {
   void AppendBytes(std::string_view bytes, TextStyle style);
   void DeleteFront(std::size_t count);
   // A text longer than `limit` loses its front, so that four fifths of the limit remain: a
-  // window is cut seldom and a fifth at a time. A limit of 0 keeps everything.
-  void KeepWithin(std::size_t limit);
+  // window is cut seldom and a fifth at a time. A limit of 0 keeps everything. With
+  // `wholeLines` the cut goes on to the end of the line it falls in, so the window starts with
+  // a whole line (unless that line alone is longer than what would remain).
+  void KeepWithin(std::size_t limit, bool wholeLines = false);
   void Clear();
   void SetWholeStyle(TextStyle style);
 

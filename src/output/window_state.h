@@ -48,6 +48,8 @@ struct WindowState : AnsiState {
 struct OutputWindows {
   std::array<RichText, kWindowCount> text;
   std::array<WindowState, kWindowCount> state;
+  // The limits in force: the main window's may be a player's choice.
+  std::array<std::size_t, kWindowCount> limit = kWindowLimits;
 };
 
 }  // namespace bw

@@ -55,6 +55,19 @@ void WindowWriter::WriteWindow(std::string_view input, int w) {
   Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, Source::kProgram);
 }
 
+void WindowWriter::WriteEcho(std::string_view input) {
+  // An answer sent from inside this write echoes through here too, and restores what it found.
+  const std::optional<Rgb> outer = colourOverride_;
+  colourOverride_ = echoColour_;
+  try {
+    WriteWindow(input, kMainWindow);
+  } catch (...) {
+    colourOverride_ = outer;
+    throw;
+  }
+  colourOverride_ = outer;
+}
+
 void WindowWriter::WriteReplay(std::string_view input, int w) {
   if (w < 0 || w >= kWindowCount) return;
   Write(input, w, windows_.state[static_cast<std::size_t>(w)].pending, Source::kReplay);
@@ -81,7 +94,8 @@ void WindowWriter::WriteLocal(std::string_view line) {
   text.append("\r\n");
   Decode(text, false);
   window.Append(scratch_, kLocalStyle);
-  window.KeepWithin(kWindowLimits[kMainWindow]);
+  const std::size_t limit = windows_.limit[kMainWindow];
+  window.KeepWithin(limit, limit > kWindowLimits[kMainWindow]);
 }
 
 void WindowWriter::Write(std::string_view input, int w, std::string& held, Source source) {
@@ -154,7 +168,9 @@ void WindowWriter::Write(std::string_view input, int w, std::string& held, Sourc
   // The program's own text (an echo, ECHO, INJECT) never hides what it writes next: an
   // over-long subnegotiation in it ends with the write.
   if (source == Source::kProgram && subnegotiation.dropping()) subnegotiation.Reset();
-  windows_.text[static_cast<std::size_t>(w)].KeepWithin(kWindowLimits[static_cast<std::size_t>(w)]);
+  // Above the classic limit a window is the player's scrollback, and loses whole lines only.
+  const auto i = static_cast<std::size_t>(w);
+  windows_.text[i].KeepWithin(windows_.limit[i], windows_.limit[i] > kWindowLimits[i]);
 }
 
 // The options a site may turn on, each answered once while it stays in effect. GMCP's offer
@@ -195,6 +211,8 @@ void WindowWriter::SetServerEchoes(WindowState& state, bool on) {
 }
 
 TextStyle WindowWriter::StyleOf(const WindowState& state) const {
+  // The player's own echoed commands in the colour the player chose for them, plainly.
+  if (colourOverride_) return TextStyle{*colourOverride_, state.bold};
   if (colourMode_ == ColourMode::kClassic) return TextStyle{ShownColor(state), state.bold};
   TextStyle style{FullShownColor(state), state.bold};
   style.underline = state.underline;

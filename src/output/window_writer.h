@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ class WindowWriter {
   // The program's own text for window w (echoes, ECHO, INJECT). May throw BrackwaterError;
   // what was written before the failure stays.
   void WriteWindow(std::string_view text, int w);
+  // The local echo of a sent command in the main window: WriteWindow's text, shown in the
+  // echo colour when the player has chosen one. The window's own colour state is untouched.
+  void WriteEcho(std::string_view text);
+  void SetEchoColour(std::optional<Rgb> colour) { echoColour_ = colour; }
   // Old text written again (the history pager, Filter): shown as it was, but its telnet
   // commands were answered when they first came and are not answered a second time.
   void WriteReplay(std::string_view text, int w);
@@ -86,8 +91,8 @@ class WindowWriter {
   void Write(std::string_view input, int w, std::string& held, Source source);
   void Negotiate(const TelnetResult& command, std::string_view bytes);
   void Insert(int w, std::string_view run);
-  void SetServerEchoes(WindowState& state, bool on);
   TextStyle StyleOf(const WindowState& state) const;
+  void SetServerEchoes(WindowState& state, bool on);
   // `run` as the characters window text shows it as, into scratch_.
   void Decode(std::string_view run, bool lineDrawing);
   // The bytes handled at the front of `rest`, or npos when the rest must wait for the
@@ -105,6 +110,8 @@ class WindowWriter {
   std::function<void(bool)> echoObserver_;
   bool utf8_ = false;
   ColourMode colourMode_ = ColourMode::kClassic;
+  std::optional<Rgb> echoColour_;
+  std::optional<Rgb> colourOverride_;  // set while an echo is written
   TraceFn traceFn_;
   std::u32string scratch_;
 };

@@ -96,6 +96,9 @@ void Client::Start() {
   if (!InstallProgramDir(options_.programDir, &error)) trace_("Program directory: " + error);
   for (const std::string& problem : CreateMissingFolders(options_.programDir)) trace_("Folder not made: " + problem);
 
+  preferences_.Load(PreferencesFile::PathIn(options_.programDir), [this](std::string_view m) { trace_(m); });
+  ApplyPreferences();
+
   // In this order: later steps read what earlier ones set (the flags dialog shows the reset
   // flags, the selector's first site fills the bar, the lists read the folders).
   cleanerText = true;
@@ -120,6 +123,21 @@ void Client::Start() {
   inputHistory_.Load(InputHistoryPath());
 }
 
+bool Client::SavePreferences(const Preferences& preferences) {
+  preferences_.Set(preferences);
+  ApplyPreferences();
+  return preferences_.Save(PreferencesFile::PathIn(options_.programDir), [this](std::string_view m) { trace_(m); });
+}
+
+void Client::ApplyPreferences() {
+  const Preferences& p = preferences_.Get();
+  windows_.limit[kMainWindow] = p.mainWindowLimit;
+  // A smaller limit takes effect now, not at the next text.
+  windows_.text[kMainWindow].KeepWithin(p.mainWindowLimit, p.mainWindowLimit > kWindowLimits[kMainWindow]);
+  writer_.SetEchoColour(p.echoColour);
+  history_.SetMemoryCapMiB(p.historyMemoryMb);
+}
+
 void Client::Unload() {
   historyViewer_.CancelLoading();
   ports_.socket.Close();
@@ -127,7 +145,8 @@ void Client::Unload() {
 
 HistoryWindowPort Client::HistoryWindows() {
   return HistoryWindowPort{[this](int w) { writer_.ClearWindow(w); },
-                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); }};
+                           [this](std::string_view text, int w) { writer_.WriteReplay(text, w); },
+                           [this](int w) { return window(w).Length(); }};
 }
 
 void Client::Terminate() {

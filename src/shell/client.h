@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/local_date.h"
+#include "core/preferences.h"
 #include "commands/input_history.h"
 #include "core/work_budget.h"
 #include "commands/send_path.h"
@@ -96,6 +97,11 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   SiteOptions CurrentSiteOptions() const { return wire_.OptionsOf(currentSite.shortName); }
   // Whether typed text goes to the server as UTF-8, for the connection being made or made.
   bool TypedTextIsUtf8() const { return writer_.utf8(); }
+
+  // The player's preferences, read at start-up; SavePreferences writes them to the file and
+  // puts them in force at once (the view's font is the window's to apply).
+  const Preferences& preferences() const { return preferences_.Get(); }
+  bool SavePreferences(const Preferences& preferences);
 
   // Empties the variables and loads both trigger folders anew.
   void ReloadTriggers();
@@ -191,6 +197,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
 
   void SetButtonsIdle();
   void SetButtonsBusy();
+  void ApplyPreferences();
   void SendToServer(const std::string& bytes);
   void ChooseSiteOfAddress(const std::string& host, std::uint16_t port);
   // The connection is over: socket closed, buttons idle, log closed.
@@ -231,6 +238,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   MacroEditor macroEditor_;
   HistoryViewer historyViewer_;
   SiteWire wire_;
+  PreferencesFile preferences_;
 };
 
 }  // namespace bw

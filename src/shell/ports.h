@@ -46,6 +46,13 @@ class UserInterface {
   virtual void ShowConnectionState(const std::string& summary) { (void)summary; }
 };
 
+// Opens a web address in the desktop's browser. Asked only when the player clicks a link.
+class LinkOpener {
+ public:
+  virtual ~LinkOpener() = default;
+  virtual void OpenLink(const std::string& url) = 0;
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -90,7 +90,7 @@ TEST(HistoryPagerTest, MovesAndPages) {
     SCOPED_TRACE(c.name);
     PagerFixture f;
     f.history.Append(Lines(c.lines, c.lastEnded));
-    const std::string& text = f.history.historyBuffer;
+    const std::string text = f.history.historyBuffer.str();
     auto posOf = [&](int line) {
       return line == kEnd ? text.size() : line == kTopPos ? std::size_t{1} : CrAfter(text, line);
     };
@@ -105,16 +105,56 @@ TEST(HistoryPagerTest, MovesAndPages) {
   }
 }
 
+// What a view shows of a window's text: CR shows nothing.
+std::string Visible(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+TEST(HistoryPagerTest, LinesEndedByLfCrOrALoneLfPageAsCrLfLinesDo) {
+  using K = HistoryKey;
+  const std::vector<HistoryKey> keys = {K::kEnd,  K::kPageUp, K::kPageUp,   K::kUp,   K::kDown, K::kDown,
+                                        K::kHome, K::kPageDown, K::kPageDown, K::kDown, K::kUp,  K::kEnd};
+  // Some lines empty, as a server's paragraphs are, and the last one unended.
+  auto text = [](std::string_view end) {
+    std::string lines;
+    for (int i = 1; i <= 90; ++i) lines += (i % 7 == 0 ? "" : "L" + std::to_string(i)) + std::string(end);
+    return lines + "last";
+  };
+  auto pages = [&](std::string_view end, std::size_t cut) {
+    PagerFixture f;
+    const std::string all = text(end);
+    // Arriving in two parts, cut between the two bytes of a line end.
+    f.history.Append(all.substr(0, cut));
+    f.history.Append(all.substr(cut));
+    std::vector<std::string> shown;
+    for (HistoryKey key : keys) {
+      f.pager.OnKey(key);
+      shown.push_back(Visible(f.window));
+      f.pager.OnWheel(1);
+      shown.push_back(Visible(f.window));
+    }
+    return shown;
+  };
+  const std::vector<std::string> expected = pages("\r\n", 1);
+  ASSERT_EQ(expected[0].substr(0, 4), "L64\n");  // the last 28 of 91 lines
+  for (const std::string_view end : {"\n\r", "\n"}) {
+    SCOPED_TRACE(end.size() == 1 ? "LF" : "LF CR");
+    const std::size_t cut = text(end).find("L8" + std::string(end)) + 2 + end.size() / 2;
+    EXPECT_EQ(pages(end, cut), expected);
+  }
+}
+
 TEST(HistoryPagerTest, WheelMovesThreeLinesAStepByTheArrowRules) {
   PagerFixture f;
   f.history.Append(Lines(100));
-  f.history.historyPos = CrAfter(f.history.historyBuffer, 50);
+  f.history.historyPos = CrAfter(f.history.historyBuffer.str(), 50);
   f.pager.OnWheel(2);
-  EXPECT_EQ(f.history.historyPos, CrAfter(f.history.historyBuffer, 44));
+  EXPECT_EQ(f.history.historyPos, CrAfter(f.history.historyBuffer.str(), 44));
   EXPECT_EQ(f.window, Range(45, 72));
   f.pager.OnWheel(-1);
-  EXPECT_EQ(f.history.historyPos, CrAfter(f.history.historyBuffer, 47));
-  f.history.historyPos = CrAfter(f.history.historyBuffer, 2);
+  EXPECT_EQ(f.history.historyPos, CrAfter(f.history.historyBuffer.str(), 47));
+  f.history.historyPos = CrAfter(f.history.historyBuffer.str(), 2);
   f.pager.OnWheel(1);  // two lines to the top, then the rule of Up stops it
   EXPECT_EQ(f.history.historyPos, 1u);
   EXPECT_EQ(f.window, Range(1, 28));
@@ -138,9 +178,9 @@ TEST(HistoryPagerTest, HeldPositionStaysWhileTextArrivesUnlessAtTheEnd) {
   SessionHistory history;
   history.Append(Lines(10));
   history.holdPos = true;
-  history.historyPos = CrAfter(history.historyBuffer, 3);
+  history.historyPos = CrAfter(history.historyBuffer.str(), 3);
   history.Append("more\r\n");
-  EXPECT_EQ(history.historyPos, CrAfter(history.historyBuffer, 3));
+  EXPECT_EQ(history.historyPos, CrAfter(history.historyBuffer.str(), 3));
   history.historyPos = history.historyBuffer.size();
   history.Append("more\r\n");
   EXPECT_EQ(history.historyPos, history.historyBuffer.size());

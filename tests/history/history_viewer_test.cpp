@@ -44,7 +44,8 @@ class HistoryViewerTest : public ::testing::Test, public HistoryViewerObserver {
   HistoryViewer viewer{HistoryViewerPorts{
       history,
       HistoryWindowPort{[this](int w) { windows.at(static_cast<std::size_t>(w)).clear(); },
-                        [this](std::string_view text, int w) { windows.at(static_cast<std::size_t>(w)) += text; }},
+                        [this](std::string_view text, int w) { windows.at(static_cast<std::size_t>(w)) += text; },
+                        [this](int w) { return windows.at(static_cast<std::size_t>(w)).size(); }},
       [this] { return std::optional<std::filesystem::path>(folder); },
       [this] {
         events.push_back("turn");
@@ -113,7 +114,7 @@ TEST_F(HistoryViewerTest, SecondLoadWaitsForTheFirst) {
     viewer.LoadLogFile(1);
     viewer.LoadLogFile(0);
     history.Append("live\r\n");  // received between two chunks
-    EXPECT_EQ(history.historyBuffer.find('2'), std::string::npos);
+    EXPECT_EQ(history.historyBuffer.find("2"), std::string::npos);
   };
   viewer.LoadLogFile(0);
   EXPECT_EQ(history.historyBuffer,
@@ -204,15 +205,58 @@ TEST_F(HistoryViewerTest, SeekFindsTheOnlyMatchOnThePageShownAndTheFirstLine) {
   EXPECT_EQ(windows[kHistoryText], "Gold coins\r\nL2\r\nL3");
 }
 
+TEST_F(HistoryViewerTest, SeekFindsTheNextMatchOnThePageShownAndMarksIt) {
+  history.Append("L1 \x1b[1mApple\x1b[0m pie\r\nL2\r\nL3 the apple tree, an apple\r\nL4\r\n");
+  auto marked = [this] {
+    return windows[kHistoryText].substr(viewer.foundStart(), viewer.foundEnd() - viewer.foundStart());
+  };
+  viewer.Seek("apple");
+  EXPECT_EQ(PageTop(), "L1 \x1b[1mApple\x1b[0m pie");
+  EXPECT_EQ(marked(), "Apple");
+  viewer.Seek("apple");  // further down the same page
+  EXPECT_EQ(PageTop(), "L3 the apple tree, an apple");
+  EXPECT_EQ(viewer.foundStart(), 7u);
+  EXPECT_EQ(marked(), "apple");
+  viewer.Seek("apple");  // a match later on the first line shown is not the next one
+  EXPECT_EQ(PageTop(), "L1 \x1b[1mApple\x1b[0m pie");
+  viewer.OnKey(HistoryKey::kDown);
+  EXPECT_EQ(viewer.foundEnd(), viewer.foundStart());  // other pages mark nothing
+}
+
+TEST_F(HistoryViewerTest, PastTheMemoryCapTheTopSaysTheEarlierTextIsInTheLog) {
+  history.SetMemoryCapMiB(2);
+  history.Append("a dragon, once\r\n");
+  for (int i = 0; history.historyBuffer.size() < 3 * HistoryBuffer::kPieceSize; ++i) {
+    history.Append("line " + std::to_string(i) + std::string(60, '.') + "\r\n");
+  }
+  ASSERT_TRUE(history.historyBuffer.dropped());
+  viewer.OnKey(HistoryKey::kHome);
+  const std::string& page = windows[kHistoryText];
+  ASSERT_TRUE(page.starts_with(HistoryPager::kEarlierInLog));
+  // Then the first whole line held, not the tail of a line cut with its piece.
+  const std::string first = page.substr(HistoryPager::kEarlierInLog.size(), 5);
+  EXPECT_EQ(first, "line ");
+  EXPECT_EQ(history.historyPos, history.historyBuffer.firstLine() + 1);
+  viewer.OnKey(HistoryKey::kPageUp);
+  viewer.OnKey(HistoryKey::kUp);
+  EXPECT_TRUE(windows[kHistoryText].starts_with(HistoryPager::kEarlierInLog));
+  viewer.OnKey(HistoryKey::kPageDown);
+  EXPECT_FALSE(windows[kHistoryText].starts_with(HistoryPager::kEarlierInLog));
+  viewer.Seek("dragon");
+  EXPECT_EQ(viewer.label(), "Not found");
+  viewer.Filter("dragon");
+  EXPECT_EQ(windows[kHistoryView], "");
+}
+
 TEST_F(HistoryViewerTest, FilterWritesMatchingLinesInOrderKeepingTheLatest) {
   history.Append("a GOLD coin\r\nnothing\r\n\x1b[33mgold\x1b[0m again\r\nlast gold");
   viewer.Filter("Gold");
   EXPECT_EQ(windows[kHistoryView], "a GOLD coin\r\n\x1b[33mgold\x1b[0m again\r\nlast gold");
 
-  history.historyBuffer.clear();
+  history.historyBuffer = HistoryBuffer();
   for (int i = 0; i < 30000; ++i) {
     const std::string line = "gold " + std::to_string(i) + std::string(40, '.') + "\r\n";
-    history.historyBuffer += line + "other\r\n";
+    history.historyBuffer.append(line + "other\r\n");
   }
   viewer.Filter("gold");
   const std::string& shown = windows[kHistoryView];
@@ -222,6 +266,26 @@ TEST_F(HistoryViewerTest, FilterWritesMatchingLinesInOrderKeepingTheLatest) {
   const std::string last = "gold 29999" + std::string(40, '.') + "\r\n";
   EXPECT_EQ(shown.substr(shown.size() - last.size()), last);
   EXPECT_EQ(shown.find("other"), std::string::npos);
+}
+
+TEST_F(HistoryViewerTest, FilterFindsLinesAndMatchesAcrossPieces) {
+  const std::size_t piece = HistoryBuffer::kPieceSize;
+  std::string text;
+  // Filler lines up to `at`, then a line.
+  auto lineAt = [&text](std::size_t at, const std::string& line) {
+    text += std::string(at - text.size() - 1, '.') + "\n";
+    text += line;
+  };
+  const std::string acrossTheSeam = "a gold coin " + std::string(20, '-') + "\n\r";
+  const std::string matchAcross = "x GOLD y\r\n";
+  const std::string lfAtTheSeam = "gold z\n\r";
+  lineAt(piece - 19, acrossTheSeam);
+  lineAt(2 * piece - 4, matchAcross);
+  lineAt(3 * piece - 7, lfAtTheSeam);  // its LF the last byte of a piece, its CR the next one's first
+  text += "tail\n";
+  history.Append(text);
+  viewer.Filter("gold");
+  EXPECT_EQ(windows[kHistoryView], acrossTheSeam + matchAcross + lfAtTheSeam);
 }
 
 TEST(NoCaseSearchTest, AgreesWithAPlainSearch) {

@@ -17,7 +17,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 fail=0
-for file in bin/brackwater share/man/man1/brackwater.1; do
+for file in bin/brackwater share/man/man1/brackwater.1.gz share/doc/brackwater/guide.md share/doc/brackwater/copyright; do
   [ -e "$prefix/$file" ] || { echo "missing: $file"; fail=1; }
 done
 "$prefix/bin/brackwater" --version | grep -qx "Brackwater @PROJECT_VERSION@" || { echo "wrong --version"; fail=1; }
@@ -42,7 +42,7 @@ appstreamcli validate --no-net "${metainfo[@]}" || fail=1
 grep -q 'release version="@PROJECT_VERSION@"' "${metainfo[@]}" || { echo "metainfo lacks this version"; fail=1; }
 # The man page must render without a warning.
 if command -v groff >/dev/null; then
-  warnings=$(groff -man -ww -z "$prefix/share/man/man1/brackwater.1" 2>&1)
+  warnings=$(gzip -dc "$prefix/share/man/man1/brackwater.1.gz" | groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || { echo "$warnings"; fail=1; }
 fi
 exit $fail

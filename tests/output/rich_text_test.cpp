@@ -72,5 +72,29 @@ TEST(RichText, TellsObserversWhatChanged) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"append abc", "cut a", "append d", "restyle", "clear"}));
 }
 
+// Cut to four fifths of the limit; with whole lines the cut runs on to the next line start,
+// unless the line is longer than what would remain.
+TEST(RichText, KeepWithinCutsAtALineStartWhenAsked) {
+  const struct {
+    const char* name;
+    std::u32string text;
+    std::size_t limit;
+    bool wholeLines;
+    std::u32string kept;
+  } cases[] = {
+      {"classic cut", U"aaaa\r\nbbbb\r\ncccc", 10, false, U"bb\r\ncccc"},
+      {"whole lines", U"aaaa\r\nbbbb\r\ncccc", 10, true, U"cccc"},
+      {"cut just after a line end", U"aaaaaa\r\nbbbbbbbb", 10, true, U"bbbbbbbb"},
+      {"one long line", U"aaaaaaaaaaaaaaaaaaaa\r\n", 10, true, U"aaaaaa\r\n"},
+      {"under the limit", U"aaaa\r\nbb", 10, true, U"aaaa\r\nbb"},
+  };
+  for (const auto& c : cases) {
+    RichText text;
+    text.Append(c.text, kRed);
+    text.KeepWithin(c.limit, c.wholeLines);
+    EXPECT_EQ(EncodeCp1252(text.Text()), EncodeCp1252(c.kept)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace bw

@@ -25,7 +25,7 @@ TEST_F(ClientHistoryTest, PagingOldTextShowsItsColoursAndAnswersNoTelnetCommandA
   client->OnDataArrival();
   const std::string sentLive = socket.sent;
   ASSERT_NE(sentLive.find("ANSI"), std::string::npos);
-  const std::string history = client->history().historyBuffer;
+  const std::string history = client->history().historyBuffer.str();
 
   client->historyViewer().OnHistoryTabChosen(1);
   client->historyViewer().OnKey(HistoryKey::kHome);

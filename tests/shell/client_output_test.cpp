@@ -104,5 +104,48 @@ TEST_F(ClientOutputTest, GraphicsSwitchDecidesLineDrawing) {
   EXPECT_EQ(GameText(client->window(kMainWindow)), U"\u00c4\u2500");
 }
 
+// The player's preferences: a longer main window that loses whole lines only, and the echo of
+// sent commands in a colour of its own that leaves the window's colour state alone.
+TEST_F(ClientOutputTest, PreferencesSetTheMainWindowsLimitAndTheEchoColour) {
+  std::filesystem::create_directories(dir.path() / "home");
+  std::ofstream(dir.path() / "home" / "preferences.txt", std::ios::binary)
+      << "main-window-limit=10000\r\necho-colour=#00ff00\r\nhistory-memory-mb=64\r\n";
+  Restart();
+  EXPECT_EQ(client->history().historyBuffer.memoryCap(), std::size_t{64} << 20);
+  ConnectAndEstablish();
+  const RichText& main = client->window(kMainWindow);
+  const std::size_t start = main.Length();  // after the client's own line about connecting
+  Receive("\x1b[1;31mred ");
+  client->OnInputEnter("look");
+  Receive("still red\r\n");
+  EXPECT_EQ(Window(kMainWindow), "red look\r\nstill red\r\n");
+  EXPECT_EQ(main.StyleAt(start + 0).color, MakeRgb(255, 127, 127));
+  EXPECT_EQ(main.StyleAt(start + 4).color, MakeRgb(0, 255, 0));
+  EXPECT_EQ(main.StyleAt(start + 10).color, MakeRgb(255, 127, 127));
+
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += "line " + std::to_string(i) + " of the flood\r\n";
+  Receive(lines);
+  const std::string shown = Window(kMainWindow);
+  EXPECT_LE(shown.size(), 10000u);
+  EXPECT_GT(shown.size(), 7000u);  // far more than the classic 3500
+  EXPECT_EQ(shown.rfind("line ", 0), 0u) << shown.substr(0, 40);
+  // The client's own lines keep to the same limit.
+  client->OnDisconnectClicked();
+  EXPECT_GT(main.Length(), 7000u);
+  EXPECT_EQ(Shown(main).rfind("line ", 0), 0u);
+  ConnectAndEstablish();
+
+  // Saving puts a smaller limit in force at once and writes the file; the echo goes classic.
+  Preferences classic;
+  EXPECT_TRUE(client->SavePreferences(classic));
+  EXPECT_EQ(client->history().historyBuffer.memoryCap(), std::size_t{1024} << 20);
+  EXPECT_LE(Window(kMainWindow).size(), 3500u);
+  EXPECT_EQ(ReadFile(dir.path() / "home" / "preferences.txt"), "main-window-limit=3500\r\necho-colour=classic\r\nhistory-memory-mb=1024\r\n");
+  Receive("\x1b[0m");
+  client->OnInputEnter("north");
+  EXPECT_EQ(main.StyleAt(main.Length() - 1).color, MakeRgb(192, 192, 192));
+}
+
 }  // namespace
 }  // namespace bw::testing

@@ -52,7 +52,7 @@ TEST_F(ClientTelnetTest, PasswordUnderWillEchoIsSentAndWrittenNowhere) {
   EXPECT_FALSE(ui.inputHidden);
   client->OnInputEnter("look");
 
-  for (const std::string& kept : {Main(), Log(), client->history().historyBuffer}) {
+  for (const std::string& kept : {Main(), Log(), client->history().historyBuffer.str()}) {
     EXPECT_EQ(kept.find("hunter2"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("again"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("trigger-sent"), std::string::npos) << kept;

@@ -127,7 +127,7 @@ class DlgSiteManTest : public QObject {
       seen.modal = dialog->isModal();
       seen.size = dialog->size();
       const double dpi = dialog->screen()->logicalDotsPerInchX();
-      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480) * dpi / 1440 + 0.5));
+      seen.designSize = QSize(static_cast<int>(8430 * dpi / 1440 + 0.5), static_cast<int>((5760 + 480 + 360) * dpi / 1440 + 0.5));
       seen.fixed = dialog->minimumSize() == dialog->maximumSize();
 
       QTest::keyClicks(Find<QLineEdit>(dialog, "TXT_SiteName"), "Local");
@@ -193,6 +193,30 @@ class DlgSiteManTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 6, 5000);
     QCOMPARE(got, QByteArray("hello\n"));
     Find<QPushButton>(&form, "CMD_DISCONNECT")->click();
+  }
+
+  // The per-site options lie inside the dialog, apart from each other and from the buttons,
+  // each wide enough for its caption.
+  void optionsRowControlsNeitherOverlapNorClip() {
+    QTemporaryDir home;
+    testing::FakePause pause;
+    DLG_SiteMan dialog(home.path().toStdString() + "/CONN.VOR", [](std::string_view) {}, pause);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QList<QWidget*> row;
+    for (auto* box : dialog.findChildren<QCheckBox*>()) {
+      QVERIFY2(box->sizeHint().width() <= box->width(), qPrintable(box->objectName()));
+      row.append(box);
+    }
+    row.append(Find<QLineEdit>(&dialog, "TXT_MacroPrefix"));
+    for (auto* button : dialog.findChildren<QPushButton*>()) row.append(button);
+    for (int i = 0; i < row.size(); ++i) {
+      QVERIFY2(dialog.rect().contains(row[i]->geometry()), qPrintable(row[i]->objectName()));
+      for (int j = i + 1; j < row.size(); ++j) {
+        QVERIFY2(!row[i]->geometry().intersects(row[j]->geometry()),
+                 qPrintable(row[i]->objectName() + " and " + row[j]->objectName()));
+      }
+    }
   }
 
   // Focus alone chooses nothing: Delete then Save with no entry chosen keeps both sites, and

@@ -6,6 +6,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
@@ -46,6 +48,22 @@ class HistoryPageTest : public QObject {
     view->Flush();
     return view->toPlainText();
   }
+  // The numbers of the lines ("line N" or "wN ...") that HistT shows whole, top to bottom.
+  std::vector<int> WholeLines() {
+    auto* view = Find<RichTextView>("HistT");
+    view->Flush();
+    std::vector<int> lines;
+    for (QTextBlock block = view->document()->firstBlock(); block.isValid(); block = block.next()) {
+      QTextCursor cursor(block);
+      const int top = view->cursorRect(cursor).top();
+      cursor.movePosition(QTextCursor::EndOfBlock);
+      const int bottom = view->cursorRect(cursor).bottom();
+      if (top < 0 || bottom > view->viewport()->height() || block.text().isEmpty()) continue;
+      const QString text = block.text();
+      lines.push_back(text.mid(text.indexOf(text[0] == 'w' ? 'w' : ' ') + 1).split(' ').first().toInt());
+    }
+    return lines;
+  }
   void ClickTab(const char* tabs, int index) {
     QTabBar* bar = Find<QTabWidget>(tabs)->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
@@ -70,20 +88,29 @@ class HistoryPageTest : public QObject {
 
   void keysAndWheelInHistTPageTheHistory() {
     ClickTab("SSTab2", 1);
-    QVERIFY(HistT().startsWith("line 73\nline 74"));
+    // A page is the lines that fit, all of them whole, and a move is one line less.
+    const std::vector<int> last = WholeLines();
+    const int fit = static_cast<int>(last.size());
+    QVERIFY2(fit > 10 && fit < 40, qPrintable(QString::number(fit)));
+    QCOMPARE(last.back(), 100);
+    QCOMPARE(last.front(), 101 - fit);
+    QCOMPARE(HistT().count('\n'), fit);
     auto* histT = Find<RichTextView>("HistT");
     histT->setFocus();
     QTest::keyClick(histT, Qt::Key_PageUp);
-    QVERIFY(HistT().startsWith("line 46\n"));
+    QCOMPARE(WholeLines().back(), 101 - fit);
+    QVERIFY(HistT().startsWith(QString("line %1\n").arg(102 - 2 * fit)));
     QTest::keyClick(histT, Qt::Key_Up);
-    QVERIFY(HistT().startsWith("line 45\n"));
+    QVERIFY(HistT().startsWith(QString("line %1\n").arg(101 - 2 * fit)));
     QTest::keyClick(histT, Qt::Key_Home);
     QVERIFY(HistT().startsWith("line 1\n"));
+    QTest::keyClick(histT, Qt::Key_PageDown);
+    QVERIFY(HistT().startsWith(QString("line %1\n").arg(fit)));
     // Every key stays in the window: none goes on to its page.
     KeySpy spy;
     histT->parentWidget()->installEventFilter(&spy);
     QTest::keyClick(histT, Qt::Key_End);
-    QVERIFY(HistT().startsWith("line 73\n"));
+    QCOMPARE(WholeLines().front(), 101 - fit);
     QTest::keyClick(histT, Qt::Key_A);
     QCOMPARE(spy.keys, 0);
 
@@ -91,15 +118,47 @@ class HistoryPageTest : public QObject {
     QWheelEvent up(at, histT->viewport()->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(histT->viewport(), &up);
-    QVERIFY(HistT().startsWith("line 70\n"));
+    const QString wheeled = QString("line %1\n").arg(98 - fit);
+    QVERIFY(HistT().startsWith(wheeled));
 
     // New text leaves the page alone while it is shown.
     form_->client().history().Append("late\r\n");
-    QVERIFY(HistT().startsWith("line 70\n"));
+    QVERIFY(HistT().startsWith(wheeled));
     ClickTab("SSTab2", 0);
     form_->client().history().Append("later\r\n");
     ClickTab("SSTab2", 1);
     QVERIFY(HistT().endsWith("late\nlater\n"));
+  }
+
+  void pagingWrappedLinesShowsEveryLineWholeOnce() {
+    form_->client().history().historyBuffer = HistoryBuffer();
+    std::string lines;
+    for (int i = 1; i <= 80; ++i) {
+      lines += "w" + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i * 37 % 230), 'x') + "\r\n";
+    }
+    form_->client().history().Append(lines);
+    ClickTab("SSTab2", 1);
+    auto* histT = Find<RichTextView>("HistT");
+    histT->setFocus();
+    QTest::keyClick(histT, Qt::Key_Home);
+    // Down: each page begins with the last whole line of the one before, and ends with line 80.
+    std::vector<int> page = WholeLines();
+    QCOMPARE(page.front(), 1);
+    while (page.back() < 80) {
+      QTest::keyClick(histT, Qt::Key_PageDown);
+      const std::vector<int> next = WholeLines();
+      QVERIFY2(!next.empty() && next.front() == page.back() && next.back() > page.back(),
+               qPrintable(QString("after %1: %2..%3").arg(page.back()).arg(next.front()).arg(next.back())));
+      page = next;
+    }
+    // Up: each page ends with the first whole line of the one before, back to line 1.
+    while (page.front() > 1) {
+      QTest::keyClick(histT, Qt::Key_PageUp);
+      const std::vector<int> next = WholeLines();
+      QVERIFY2(!next.empty() && next.back() == page.front() && next.front() < page.front(),
+               qPrintable(QString("before %1: %2..%3").arg(page.front()).arg(next.front()).arg(next.back())));
+      page = next;
+    }
   }
 
   void seekBringsTheFoundLineForwardAndSaysWhenThereIsNone() {
@@ -111,6 +170,7 @@ class HistoryPageTest : public QObject {
     QCOMPARE(Find<QTabWidget>("SSTab1")->currentIndex(), 0);
     QCOMPARE(Find<QTabWidget>("SSTab2")->currentIndex(), 1);
     QVERIFY(HistT().startsWith("line 40 dragon\n"));
+    QCOMPARE(Find<RichTextView>("HistT")->textCursor().selectedText(), QString("dragon"));
 
     tseek->setText("griffin");
     Find<QPushButton>("BSeek")->click();
@@ -165,7 +225,18 @@ class HistoryPageTest : public QObject {
     QTest::mouseDClick(dlist->viewport(), Qt::LeftButton, {}, item);
     QVERIFY(form_->client().history().historyBuffer.ends_with(log));
     QCOMPARE(Find<QLabel>("Label8")->text(), QString("Loading (100%)"));
-    QVERIFY(Find<RichTextView>("HistView")->isVisible());
+    QVERIFY(!Find<RichTextView>("HistView")->isHidden());
+    // The loaded day's first page is in view.
+    QCOMPARE(Find<QTabWidget>("SSTab1")->currentIndex(), 0);
+    QCOMPARE(Find<QTabWidget>("SSTab2")->currentIndex(), 1);
+    QVERIFY(HistT().startsWith("from the old day\n"));
+
+    // Enter in the list loads the entry as a double-click does.
+    Find<QTabWidget>("SSTab1")->setCurrentIndex(6);
+    dlist->setFocus();
+    QTest::keyClick(dlist, Qt::Key_Return);
+    QCOMPARE(Find<QTabWidget>("SSTab2")->currentIndex(), 1);
+    QVERIFY(form_->client().history().historyBuffer.ends_with(log + log));
   }
 };
 

@@ -135,11 +135,11 @@ class ScriptedServerTest : public QObject {
     peer_->write(first);
     peer_->flush();
     const auto holdsFirst = [&] {
-      return Bytes(client().history().historyBuffer) == goneOnAfterFirst &&
+      return Bytes(client().history().historyBuffer.str()) == goneOnAfterFirst &&
              Bytes(client().pipeline().pendingStatus()) == heldAfterFirst;
     };
     QVERIFY2(QTest::qWaitFor(holdsFirst, kWaitMs),
-             qPrintable("history " + Bytes(client().history().historyBuffer).toPercentEncoding() + ", held " +
+             qPrintable("history " + Bytes(client().history().historyBuffer.str()).toPercentEncoding() + ", held " +
                         Bytes(client().pipeline().pendingStatus()).toPercentEncoding()));
 
     peer_->write(second);
@@ -180,7 +180,7 @@ class ScriptedServerTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return client().history().historyBuffer.size() >= static_cast<std::size_t>(flood.size()); }, 60000));
     if (hangUp) QVERIFY(QTest::qWaitFor([&] { return Find<QPushButton>("CMD_CONNECT")->isEnabled(); }, kWaitMs));
     QCOMPARE(client().history().historyBuffer.size(), static_cast<std::size_t>(flood.size()));
-    QVERIFY(Bytes(client().history().historyBuffer) == flood);
+    QVERIFY(Bytes(client().history().historyBuffer.str()) == flood);
     QVERIFY(client().window(kMainWindow).Length() <= kWindowLimits[kMainWindow]);
     QVERIFY(MainText().endsWith(marker));
 
@@ -209,7 +209,7 @@ class ScriptedServerTest : public QObject {
     peer_->disconnectFromHost();
     QVERIFY(QTest::qWaitFor([&] { return Find<QPushButton>("CMD_CONNECT")->isEnabled(); }, kWaitMs));
     QCOMPARE(MainText(), QByteArray("boom\r\n"));
-    QCOMPARE(Bytes(client().history().historyBuffer), QByteArray("boom\r\n"));
+    QCOMPARE(Bytes(client().history().historyBuffer.str()), QByteArray("boom\r\n"));
     QFile log(home_->path() + "/home/logs/H." + QDate::currentDate().toString("yyyyMMdd") + ".txt");
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(!log.readAll().contains("kaboom"));

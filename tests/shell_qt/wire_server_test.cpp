@@ -382,7 +382,7 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray logged = log.readAll();
     QVERIFY(logged.contains("Gandalf"));
-    for (const QByteArray& kept : {MainText(), logged, Bytes(client().history().historyBuffer), TraceText().toLatin1()}) {
+    for (const QByteArray& kept : {MainText(), logged, Bytes(client().history().historyBuffer.str()), TraceText().toLatin1()}) {
       QVERIFY2(!kept.contains("mellon"), kept.constData());
     }
   }

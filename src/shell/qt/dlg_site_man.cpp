@@ -23,9 +23,11 @@ namespace {
 
 // Design sizes in twips.
 constexpr int kClientWidth = 8430;
-// The design's 5760, and a row of per-site options under it.
+// The design's 5760, and a row of per-site options under it, in two lines: one is too
+// narrow for them all.
 constexpr int kOptionsRowTop = 5800;
-constexpr int kClientHeight = 5760 + 480;
+constexpr int kOptionsLine = 360;
+constexpr int kClientHeight = 5760 + 480 + kOptionsLine;
 constexpr int kBoxLeft = 3840;
 constexpr int kBoxWidth = 4455;
 constexpr int kBoxHeight = 285;
@@ -201,14 +203,14 @@ void DLG_SiteMan::BuildButtons() {
 }
 
 void DLG_SiteMan::BuildOptionsRow() {
-  auto check = [this](const char* caption, const char* name, int left, int width) {
+  auto check = [this](const char* caption, const char* name, int left, int width, int top = kOptionsRowTop) {
     auto* box = new QCheckBox(caption, this);
     box->setObjectName(name);
     box->setFont(DesignFont({"Verdana"}, 8.25, true));
     QPalette pal = box->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 255, 0));
     box->setPalette(pal);
-    Place(box, left, kOptionsRowTop, width, kBoxHeight);
+    Place(box, left, top, width, kBoxHeight);
     return box;
   };
   utf8_ = check("UTF-8", "CHK_Utf8", 120, 1095);
@@ -228,7 +230,7 @@ void DLG_SiteMan::BuildOptionsRow() {
   macroPrefix_->setToolTip("The character that starts a macro call on this site");
   Place(macroPrefix_, 6240, kOptionsRowTop, 375, kBoxHeight);
   macroPrefix_->setAccessibleName("Macro prefix");
-  fullColour_ = check("Full colour", "CHK_FullColour", 6960, 1440);
+  fullColour_ = check("Full colour", "CHK_FullColour", 120, 1440, kOptionsRowTop + kOptionsLine);
   fullColour_->setToolTip("Show 256-colour and truecolour text, backgrounds, underline and inverse");
 }
 

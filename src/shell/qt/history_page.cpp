@@ -1,14 +1,19 @@
 #include "shell/qt/history_page.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "core/charset.h"
 #include "shell/client.h"
@@ -132,11 +137,51 @@ HistoryPage::HistoryPage(Client& client, QWidget* page, RichTextView* histT, QTa
     if (tab2_ != nullptr && index == tab2_->currentIndex()) ChooseTab(index);
   });
 
+  dlist_->installEventFilter(this);
+  dlistObject_ = dlist_;
+  viewer.SetViewFit(HistoryViewFit{[this] { return RowsInView(); },
+                                   [this](int lines, bool fromTop) { return LinesInView(lines, fromTop); }});
   viewer.SetObserver(this);
   OnLogFilesChanged();
 }
 
-HistoryPage::~HistoryPage() { client_.historyViewer().SetObserver(nullptr); }
+HistoryPage::~HistoryPage() {
+  client_.historyViewer().SetObserver(nullptr);
+  client_.historyViewer().SetViewFit({});
+}
+
+double HistoryPage::ViewHeight() const {
+  if (histT_ == nullptr) return 0;
+  return histT_->viewport()->height() - histT_->document()->documentMargin();
+}
+
+int HistoryPage::RowsInView() const {
+  const double height = ViewHeight();
+  // Lines are laid out at whole pixels.
+  const double line = std::ceil(QFontMetricsF(histT_ != nullptr ? histT_->font() : QFont()).lineSpacing());
+  // A view not laid out yet pages as if it had the design's size.
+  if (height <= 0 || line <= 0) return HistoryPager::kPageLines;
+  return std::max(1, static_cast<int>((height - histT_->document()->documentMargin()) / line));
+}
+
+int HistoryPage::LinesInView(int lines, bool fromTop) const {
+  if (histT_ == nullptr) return lines;
+  histT_->Flush();
+  QTextDocument* document = histT_->document();
+  QAbstractTextDocumentLayout* layout = document->documentLayout();
+  // The first block's height holds the top margin; the bottom one is left free.
+  const double height = ViewHeight();
+  lines = std::min(lines, document->blockCount());
+  double used = 0;
+  int fit = 0;
+  // Each line of the page is one block of the view, however many rows it wraps onto.
+  for (QTextBlock block = fromTop ? document->firstBlock() : document->findBlockByNumber(lines - 1);
+       block.isValid() && fit < lines; block = fromTop ? block.next() : block.previous(), ++fit) {
+    used += layout->blockBoundingRect(block).height();
+    if (used > height + 0.5) break;
+  }
+  return fit;
+}
 
 void HistoryPage::ChooseTab(int index) {
   Guarded("SSTab2", [this, index] { client_.historyViewer().OnHistoryTabChosen(index); });
@@ -176,12 +221,27 @@ void HistoryPage::OnBringHistoryForward() {
 }
 
 void HistoryPage::OnPageShown() {
-  // A page begins at the top of the window, however its lines wrap or the font's height
-  // lets them fit; only the last page keeps its newest line in view, as the live window does.
+  // A page is made of the lines that fit from the top of the window, the last page too (its
+  // newest line is then in view), so it is always seen from its top.
   if (histT_ == nullptr) return;
   histT_->Flush();
-  QScrollBar* bar = histT_->verticalScrollBar();
-  bar->setValue(client_.historyViewer().pageReachesTheEnd() ? bar->maximum() : 0);
+  // What Seek found is selected, where a screen reader and the clipboard find it too.
+  const HistoryViewer& viewer = client_.historyViewer();
+  QTextCursor cursor(histT_->document());
+  if (viewer.foundEnd() > viewer.foundStart()) {
+    const std::u32string& text = client_.window(kHistoryText).Text();
+    // The view shows no CR, and a character beyond the Basic Multilingual Plane as two units.
+    auto shown = [&text](std::size_t at) {
+      at = std::min(at, text.size());
+      int units = 0;
+      for (std::size_t i = 0; i < at; ++i) units += text[i] == U'\r' ? 0 : text[i] > 0xFFFF ? 2 : 1;
+      return units;
+    };
+    cursor.setPosition(shown(viewer.foundStart()));
+    cursor.setPosition(shown(viewer.foundEnd()), QTextCursor::KeepAnchor);
+  }
+  histT_->setTextCursor(cursor);
+  histT_->verticalScrollBar()->setValue(0);
 }
 
 bool HistoryPage::eventFilter(QObject* watched, QEvent* event) {
@@ -193,14 +253,19 @@ bool HistoryPage::eventFilter(QObject* watched, QEvent* event) {
     Guarded("HistT", [this, historyKey] { client_.historyViewer().OnKey(historyKey); });
     return true;
   }
-  if (watched == histTViewport_ && event->type() == QEvent::Wheel) {
+  // Ctrl and the wheel sizes the text, as over every output window.
+  if (watched == histTViewport_ && event->type() == QEvent::Wheel &&
+      !(static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier)) {
     wheelRest_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
     const int steps = wheelRest_ / kWheelNotch;
     wheelRest_ -= steps * kWheelNotch;
     if (steps != 0) Guarded("HistT", [this, steps] { client_.historyViewer().OnWheel(steps); });
     return true;
   }
-  if (watched == dlistViewport_ && event->type() == QEvent::MouseButtonDblClick) {
+  const bool enter = watched == dlistObject_ && event->type() == QEvent::KeyPress &&
+                     (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+  if (enter || (watched == dlistViewport_ && event->type() == QEvent::MouseButtonDblClick)) {
     const int index = dlist_->selectedItems().isEmpty() ? -1 : dlist_->currentRow();
     LowerLabel();
     Guarded("DList", [this, index] { client_.historyViewer().LoadLogFile(index); });

@@ -45,6 +45,11 @@ class HistoryPage : public QObject, public HistoryViewerObserver {
   void ChooseTab(int index);
   // A message shown over the view goes back under it.
   void LowerLabel();
+  // What the history window can show: its rows at its size and font, and how many of the first
+  // or last `lines` lines it holds are wholly in view.
+  double ViewHeight() const;
+  int RowsInView() const;
+  int LinesInView(int lines, bool fromTop) const;
 
   Client& client_;
   // The history window and the tab sets live on another page and may go first when the
@@ -56,6 +61,7 @@ class HistoryPage : public QObject, public HistoryViewerObserver {
   const QObject* histTObject_ = nullptr;
   const QObject* histTViewport_ = nullptr;
   const QObject* dlistViewport_ = nullptr;
+  const QObject* dlistObject_ = nullptr;
   RichTextView* histView_ = nullptr;
   QLabel* label8_ = nullptr;
   QListWidget* dlist_ = nullptr;

@@ -2,10 +2,12 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "shell/client.h"
 #include "shell/qt/main_layout.h"
+#include "shell/qt/qt_link_opener.h"
 #include "shell/qt/qt_socket.h"
 #include "shell/std_ports.h"
 
@@ -19,6 +21,7 @@ namespace bw {
 
 class Bulk;
 class FlagsForm;
+class HelpWindow;
 class MainWindowHider;
 class MacroEditorPage;
 class RichTextView;
@@ -40,6 +43,17 @@ class MainForm : public QMainWindow,
   ~MainForm() override;
 
   Client& client() { return *client_; }
+
+  // Where the links of the output windows and of the help open: the desktop's browser, or
+  // what a test puts in its place.
+  void SetLinkOpener(LinkOpener* opener);
+  // "Preferences" (Ctrl+,) and the help window (F1).
+  void OpenPreferences();
+  void OpenHelp();
+  // The output windows' font size in force: the preference's, or what Ctrl and the wheel,
+  // Ctrl++ and Ctrl+- made of it since (kept until the program ends, never saved).
+  double outputFontPoints() const { return outputPoints_; }
+  void SetOutputFontPoints(double points);
 
   // UserInterface
   void SetConnectEnabled(bool enabled) override;
@@ -94,6 +108,12 @@ class MainForm : public QMainWindow,
   void BuildLeftColumn(QWidget* central);
   void BuildPlayGround(QWidget* central);
   QWidget* BuildSystemTab();
+  void AddSystemTabButtons(QWidget* page, QWidget* rowMate);
+  void ConnectOutputViews();
+  void AddShortcuts();
+  void SetInputHints();
+  bool OnInputKey(QKeyEvent* key);
+  bool PasteIntoInput(const QString& text);
   void OpenSiteManager();
   void OpenBulk();
   void RecallInput(bool older);
@@ -130,6 +150,12 @@ class MainForm : public QMainWindow,
   FlagsForm* flagsForm_ = nullptr;
   Bulk* bulk_ = nullptr;
   StatusPanel* statusPanel_ = nullptr;
+  QtLinkOpener desktopLinks_;
+  LinkOpener* linkOpener_ = &desktopLinks_;
+  HelpWindow* help_ = nullptr;
+  QWidget* systemRowMate_ = nullptr;  // the last of the System tab's row; the added buttons follow it
+  std::function<void()> followSystemRow_;
+  double outputPoints_ = Preferences::kClassicFontPoints;
   MainWindowHider* hider_ = nullptr;
 };
 
