@@ -5,12 +5,14 @@
 // gap between two ticks of a 10 ms timer (what a key press would wait at most).
 //
 //   flood.py serve --port 4000 --mb 50 --seed 1 --conns 1 &
-//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug] [--limit=CHARS]
+//   QT_QPA_PLATFORM=offscreen flood_client 4000 [BYTES] [--debug] [--limit=CHARS] [--compress]
 //                                          [--triggers=K --phrases=FILE]
 //
 // With --debug the "&Debug" switch is on for the whole flood (see trace_flood.py). With
 // --limit the main window keeps that many characters (the preference main-window-limit; the
-// largest, 2000000, shows whether appending costs the same however full the window is).
+// largest, 2000000, shows whether appending costs the same however full the window is). With
+// --compress the client connects to a saved site that allows compression (COMPRESS2), for a
+// server that compresses the flood (see mccp2_flood.py); BYTES is then the inflated size.
 // With --triggers the client loads K normal triggers on the first K phrases of FILE (action
 // #NOP; bench/trigger_phrases.py writes them), as receive_bench does.
 
@@ -27,6 +29,8 @@
 
 #include "shell/qt/main_form.h"
 #include "shell/qt/rich_text_view.h"
+#include "sites/site_file.h"
+#include "sites/site_options.h"
 
 namespace {
 
@@ -60,19 +64,20 @@ class GapMeter : public QObject {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: flood_client PORT [BYTES] [--debug] [--limit=CHARS]\n");
+    std::fprintf(stderr, "usage: flood_client PORT [BYTES] [--debug] [--limit=CHARS] [--compress]\n");
     return 2;
   }
   const double bytes = argc > 2 ? std::atof(argv[2]) : 50000020.0;
   QTemporaryDir home;
   bw::ClientOptions options;
   options.programDir = (home.path() + "/home").toStdString();
-  bool debug = false;
+  bool debug = false, compress = false;
   std::size_t triggers = 0;
   std::string phrases;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--debug") debug = true;
+    if (arg == "--compress") compress = true;
     if (arg.rfind("--triggers=", 0) == 0) triggers = std::stoul(arg.substr(11));
     if (arg.rfind("--phrases=", 0) == 0) phrases = arg.substr(10);
     if (arg.rfind("--limit=", 0) == 0) {
@@ -96,6 +101,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (compress) {
+    // The one saved site, chosen at start-up, lets the server compress.
+    std::filesystem::create_directories(options.programDir);
+    bw::SiteRecord site;
+    site.name = "Flood";
+    site.shortName = "flood";
+    site.host = "127.0.0.1";
+    site.port = static_cast<std::uint16_t>(std::atoi(argv[1]));
+    bw::SaveSiteList(bw::SiteFilePath(options.programDir), {site}, [](std::string_view) {});
+    std::ofstream(bw::SiteOptionsFile::PathIn(options.programDir), std::ios::binary) << "[flood]\r\ncompress=on\r\n";
+  }
   bw::MainForm form(options);
   form.show();
   if (debug) form.findChild<QPushButton*>("DebugInfo")->click();
@@ -107,9 +123,11 @@ int main(int argc, char** argv) {
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { ticks.Mark(); });
 
-  form.findChild<QLineEdit*>("Site")->setText("127.0.0.1");
-  form.client().connectionBar().TypeSite("127.0.0.1");
-  form.client().connectionBar().TypePport(argv[1]);
+  if (!compress) {
+    form.findChild<QLineEdit*>("Site")->setText("127.0.0.1");
+    form.client().connectionBar().TypeSite("127.0.0.1");
+    form.client().connectionBar().TypePport(argv[1]);
+  }
   auto* connectButton = form.findChild<QPushButton*>("CMD_CONNECT");
   bool started = false;
   QObject::connect(connectButton, &QPushButton::clicked, [&] { started = true; });

@@ -99,6 +99,8 @@ void RunFlood(benchmark::State& state, const std::string& corpus, const std::fil
     for (std::size_t pos = 0; pos < corpus.size(); pos += kBlock) {
       session->socket.incoming.assign(corpus, pos, kBlock);
       client.OnDataArrival();
+      // A compressed receipt is inflated over as many events as its size takes.
+      while (client.HoldsUnread()) client.OnDataArrival();
     }
     benchmark::DoNotOptimize(client.window(bw::kMainWindow).Length());
     benchmark::DoNotOptimize(client.status().Value(8).size());

@@ -44,6 +44,11 @@ class WorkBudget {
   // Takes `units` of work; false, once and for the rest of the event, when they are not
   // left. Outside any event there is no limit.
   bool Charge(std::uint64_t units);
+  // Whether `units` are still left, without taking them: for work that can wait for a later
+  // event instead of being dropped.
+  bool Affords(std::uint64_t units) const { return !active_ || (!spent_ && units <= left_); }
+  // Takes `units` of work already done, as much of them as is left; nothing is stopped.
+  void Spend(std::uint64_t units) { left_ -= units < left_ ? units : left_; }
 
  private:
   TraceFn trace_;

@@ -1,10 +1,6 @@
 #include "net/mccp2_stream.h"
 #include "net/telnet.h"
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace bw {
@@ -20,27 +16,12 @@ using telnet::kWont;
 
 }  // namespace
 
-struct Mccp2Stream::Inflater {
-  z_stream z{};
-  bool ready = false;
-
-  ~Inflater() {
-    if (ready) inflateEnd(&z);
-  }
-  // A fresh compressed stream; false when zlib cannot start one.
-  bool Start() {
-    if (ready) return inflateReset(&z) == Z_OK;
-    z = z_stream{};
-    ready = inflateInit(&z) == Z_OK;
-    return ready;
-  }
-};
-
-Mccp2Stream::Mccp2Stream() : inflater_(std::make_unique<Inflater>()) {}
+Mccp2Stream::Mccp2Stream() = default;
 Mccp2Stream::~Mccp2Stream() = default;
 
 void Mccp2Stream::Reset(bool enabled) {
   enabled_ = enabled;
+  worker_.Stop();
   inflating_ = false;
   agreed_ = false;
   scan_ = Scan::kData;
@@ -53,6 +34,10 @@ void Mccp2Stream::Reset(bool enabled) {
 
 void Mccp2Stream::Take(std::string_view raw) {
   if (!failure_.empty()) return;
+  if (inflating_) {
+    worker_.Feed(raw);
+    return;
+  }
   if (queueStart_ > 0) {
     queue_.erase(0, queueStart_);
     queueStart_ = 0;
@@ -62,9 +47,14 @@ void Mccp2Stream::Take(std::string_view raw) {
 
 bool Mccp2Stream::Next(std::string* piece) {
   piece->clear();
-  while (failure_.empty() && queueStart_ < queue_.size()) {
-    if (inflating_) Inflate(piece);
-    else ScanPlain(piece);
+  while (failure_.empty()) {
+    if (inflating_) {
+      if (!Inflate(piece)) return false;
+    } else if (queueStart_ < queue_.size()) {
+      ScanPlain(piece);
+    } else {
+      break;
+    }
     if (!piece->empty()) return true;
   }
   if (queueStart_ >= queue_.size()) {
@@ -79,6 +69,7 @@ void Mccp2Stream::Fail(std::string why) {
   queue_.clear();
   queueStart_ = 0;
   inflating_ = false;
+  worker_.Stop();
 }
 
 // Follows the telnet framing byte by byte around each IAC and skips plain text in one step.
@@ -149,40 +140,36 @@ void Mccp2Stream::ScanPlain(std::string* piece) {
   piece->assign(data + queueStart_, pos - queueStart_);
   queueStart_ = pos;
   if (started) {
-    if (inflater_->Start()) inflating_ = true;
-    else Fail("zlib cannot start a stream");
+    // Everything after the marker is compressed: from here on the worker reads it.
+    worker_.Start();
+    worker_.Feed(std::string_view(queue_).substr(queueStart_));
+    queue_.clear();
+    queueStart_ = 0;
+    inflating_ = true;
   }
 }
 
-void Mccp2Stream::Inflate(std::string* piece) {
-  z_stream& z = inflater_->z;
-  piece->resize(kMaxPiece);
-  const std::size_t available = queue_.size() - queueStart_;
-  z.next_in = reinterpret_cast<Bytef*>(queue_.data() + queueStart_);
-  z.avail_in = static_cast<uInt>(std::min<std::size_t>(available, UINT_MAX));
-  z.next_out = reinterpret_cast<Bytef*>(piece->data());
-  z.avail_out = static_cast<uInt>(kMaxPiece);
-  const uInt givenIn = z.avail_in;
-  const int result = inflate(&z, Z_NO_FLUSH);
-  const std::size_t consumed = givenIn - z.avail_in;
-  piece->resize(kMaxPiece - z.avail_out);
-  queueStart_ += consumed;
-  switch (result) {
-    case Z_OK:
-      break;
-    case Z_STREAM_END:
+bool Mccp2Stream::Inflate(std::string* piece) {
+  switch (worker_.Next(piece)) {
+    case InflateWorker::Item::kText:
+      return true;
+    case InflateWorker::Item::kEnd:
       // The server has ended compression: what follows is plain again, and a later start
       // marker begins a new compressed stream.
       inflating_ = false;
       scan_ = Scan::kData;
-      break;
-    case Z_BUF_ERROR:
-      if (consumed == 0 && piece->empty()) Fail("the compressed stream makes no progress");
-      break;
-    default:
-      Fail(z.msg != nullptr ? z.msg : "zlib error " + std::to_string(result));
+      queue_ = std::move(*piece);
+      queueStart_ = 0;
+      piece->clear();
+      return true;
+    case InflateWorker::Item::kFailure:
+      Fail(std::move(*piece));
+      piece->clear();
+      return false;
+    case InflateWorker::Item::kNone:
       break;
   }
+  return false;
 }
 
 }  // namespace bw

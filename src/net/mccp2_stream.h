@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/inflate_worker.h"
+
 namespace bw {
 
 // The server's raw stream before the receive road, for a site that lets the server compress
@@ -22,7 +24,7 @@ class Mccp2Stream {
   static constexpr unsigned char kOption = 86;
   // The longest piece of inflated text handed on at a time, so that a small receipt that
   // inflates to a great deal is taken in bounded steps.
-  static constexpr std::size_t kMaxPiece = 64 * 1024;
+  static constexpr std::size_t kMaxPiece = InflateWorker::kMaxPiece;
 
   Mccp2Stream();
   ~Mccp2Stream();
@@ -41,6 +43,16 @@ class Mccp2Stream {
   // has failed. Bytes before the start of compression, the start marker included, come as
   // they were received; after it, inflated text.
   bool Next(std::string* piece);
+  // Whether Next may have more to hand on from what was taken: plain bytes not yet scanned,
+  // or compressed ones the inflater has not finished with.
+  bool holding() const {
+    return failure_.empty() && (queueStart_ < queue_.size() || (inflating_ && worker_.busy()));
+  }
+  // Whether the next receipt may be taken without the backlog growing past two receipts: the
+  // plain bytes are all scanned, or the inflater has taken all it was fed.
+  bool hungry() const {
+    return !failure_.empty() || (inflating_ ? worker_.hungry() : queueStart_ >= queue_.size());
+  }
 
   // The protocol answer for the server, to go out on the socket as it is; then empty.
   std::string TakeAnswer() { return std::move(answer_); }
@@ -54,13 +66,14 @@ class Mccp2Stream {
   // Hands on plain bytes from the front of the queue up to the start of compression, if
   // there is one among them.
   void ScanPlain(std::string* piece);
-  void Inflate(std::string* piece);
+  // The next piece from the inflater, or the end of the compressed stream; false when the
+  // inflater has nothing to give.
+  bool Inflate(std::string* piece);
   void Fail(std::string why);
 
-  struct Inflater;
-  std::unique_ptr<Inflater> inflater_;
+  InflateWorker worker_;
   bool enabled_ = false;
-  bool inflating_ = false;
+  bool inflating_ = false;  // everything taken goes to the worker
   bool agreed_ = false;  // the offer has been answered, and not taken back by WONT
   Scan scan_ = Scan::kData;
   unsigned char command_ = 0;  // WILL, WONT, DO or DONT awaiting its option

@@ -60,6 +60,10 @@ class SocketEvents {
   // The server closed the connection.
   virtual void OnClosed() = 0;
   virtual void OnError(int number, const std::string& description, std::int32_t statusCode) = 0;
+  // Whether received text taken earlier is still waiting to be handled: a compressed receipt
+  // is inflated over several events. While it is, the socket announces data again on a later
+  // turn of the event loop, and reports the server's hang-up only after it.
+  virtual bool HoldsUnread() const { return false; }
 };
 
 }  // namespace bw

@@ -304,16 +304,25 @@ void Client::OnConnected() {
 
 void Client::OnDataArrival() {
   if (ports_.socket.State() != kSocketConnected) return;
-  const std::string received = ports_.socket.TakeReceived();
   if (!wire_.compressing()) {
+    const std::string received = ports_.socket.TakeReceived();
     WorkBudget::Scope work(budget_, received.size());
     pipeline_.OnReceived(received, ports_.clock.SecondsSinceMidnight());
     return;
   }
+  // While the stage has not yet read all of an earlier receipt, what came since waits in the
+  // socket: the backlog stays one receipt long however much that receipt inflates to.
+  const std::string received = wire_.hungry() ? ports_.socket.TakeReceived() : std::string();
+  // Inflated text costs the event what received text earns it, so a receipt that inflates to
+  // a great deal is handed on over many events, with the window's own events between them.
+  WorkBudget::Scope event(budget_, received.size());
+  constexpr std::uint64_t kPieceCost = Mccp2Stream::kMaxPiece * WorkBudget::kPerInputByte;
   const bool readable = wire_.Receive(
       received, [this] { return ports_.socket.State() == kSocketConnected; },
+      [this] { return budget_.Affords(kPieceCost); },
       [this](const std::string& answer) { ports_.socket.Send(answer); },
       [this](const std::string& piece) {
+        budget_.Spend(piece.size() * WorkBudget::kPerInputByte);
         // Each inflated piece is a received block of its own, with its own budget.
         WorkBudget::Scope work(budget_, piece.size());
         pipeline_.OnReceived(piece, ports_.clock.SecondsSinceMidnight());

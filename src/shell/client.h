@@ -136,6 +136,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void OnDataArrival() override;
   void OnClosed() override;
   void OnError(int number, const std::string& description, std::int32_t statusCode) override;
+  bool HoldsUnread() const override { return ports_.socket.State() == kSocketConnected && wire_.holding(); }
 
   void DebugTrace(std::string_view message) { trace_(message); }
   void WriteWindow(std::string_view text, int w) override { writer_.WriteWindow(text, w); }

@@ -67,12 +67,12 @@ std::string SiteWire::NawsResized(int columns, int rows, bool inEffect) {
 
 // A trigger's message box may let the next receipt in before this one is through; the stage
 // queues it behind what is left, so the stream stays in order.
-bool SiteWire::Receive(const std::string& received, const std::function<bool()>& open,
+bool SiteWire::Receive(const std::string& received, const std::function<bool()>& open, const std::function<bool()>& more,
                        const std::function<void(const std::string&)>& answer,
                        const std::function<void(const std::string&)>& block) {
   mccp2_.Take(received);
   std::string piece;
-  while (open() && mccp2_.Next(&piece)) {
+  while (open() && more() && mccp2_.Next(&piece)) {
     // A protocol answer goes straight out: it is not a line the player sent.
     if (std::string reply = mccp2_.TakeAnswer(); !reply.empty()) answer(reply);
     block(piece);

@@ -48,11 +48,14 @@ class SiteWire {
   void Trust(const std::string& fingerprint);
 
   // With compression on, the receipt goes through the inflating stage: each piece of the plain
-  // stream to `block`, protocol answers to `answer`, for as long as `open` holds. False when
-  // the compressed stream turned out corrupt (traced).
+  // stream to `block`, protocol answers to `answer`, for as long as `open` holds and `more`
+  // allows another piece. What `more` holds back stays queued, in order, for the next call
+  // (holding()). False when the compressed stream turned out corrupt (traced).
   bool compressing() const { return mccp2_.enabled(); }
+  bool holding() const { return mccp2_.holding(); }
+  bool hungry() const { return mccp2_.hungry(); }
 
-  bool Receive(const std::string& received, const std::function<bool()>& open,
+  bool Receive(const std::string& received, const std::function<bool()>& open, const std::function<bool()>& more,
                const std::function<void(const std::string&)>& answer, const std::function<void(const std::string&)>& block);
 
   // What the client says when the server offers GMCP: DO GMCP, then, once per connection, who

@@ -141,6 +141,25 @@ TEST(Mccp2StreamTest, LargeInflationComesInBoundedPieces) {
   EXPECT_LE(run.largestPiece, Mccp2Stream::kMaxPiece);
 }
 
+// A new connection in the middle of a long compressed stream: nothing of the old stream, which
+// the inflater was still working ahead on, comes out on the new one.
+TEST(Mccp2StreamTest, ResetInTheMiddleOfAStreamDropsAllOfIt) {
+  Mccp2Stream stage;
+  stage.Reset(true);
+  stage.Take(kWill86 + kStart + Deflate(std::string(64 * Mccp2Stream::kMaxPiece, 'o')));
+  std::string piece;
+  ASSERT_TRUE(stage.Next(&piece));
+  ASSERT_TRUE(stage.Next(&piece));
+  EXPECT_EQ(piece, std::string(Mccp2Stream::kMaxPiece, 'o'));
+  for (int round = 0; round < 3; ++round) {
+    stage.Reset(true);
+    const Outcome run = Feed(stage, kWill86 + kStart + Deflate("fresh\r\n") + "plain", {});
+    EXPECT_EQ(run.plain, kWill86 + kStart + "fresh\r\nplain");
+    EXPECT_EQ(run.answers, kDo86);
+    EXPECT_FALSE(stage.holding());
+  }
+}
+
 // Corrupt compressed data: what came before the marker comes out once, the rest of the
 // text does not, and the stage stays failed however much more arrives.
 TEST(Mccp2StreamTest, CorruptStreamFailsAndStops) {

@@ -139,6 +139,60 @@ TEST_F(WireTest, CompressedStreamCutAnywhereShowsTheSameText) {
   }
 }
 
+// A small receipt that inflates to a great deal is handed on over many events, each a bounded
+// part of it, while the socket keeps what a server goes on sending (one receipt is taken
+// ahead, no more); in the end the window, the history and the log are those of the same text
+// sent plain in receipts of the stage's piece size.
+TEST_F(WireTest, CompressionBombIsHandedOnOverManyEvents) {
+  const std::string head = "\xFF\xFB\x56" + kStart;
+  std::string text;
+  for (int i = 0; text.size() < (4u << 20); ++i) text += (i % 4096 == 0 ? "\x1b[1;31mMark\x1b[0m " : "") + std::string("Nothing special here.\r\n");
+  const std::string after = "plain after the end\r\n";
+  const std::string bomb = head + Deflate(text);
+  ASSERT_LT(bomb.size() * 100, text.size());
+
+  StartWith("[mud]\r\ncompress=on\r\n");
+  ConnectAndEstablish();
+  Receive(bomb);
+  int events = 1;
+  int takenDuringBomb = 0;
+  int taken = 0;
+  std::size_t largestStep = client->history().historyBuffer.size();
+  while (client->HoldsUnread()) {
+    // The server sends more all the while.
+    if (socket.incoming.empty()) socket.incoming = after;
+    const std::size_t before = client->history().historyBuffer.size();
+    client->OnDataArrival();
+    if (socket.incoming.empty()) {
+      ++taken;
+      if (before < text.size() / 2) ++takenDuringBomb;
+    }
+    largestStep = std::max(largestStep, client->history().historyBuffer.size() - before);
+    ++events;
+  }
+  if (!socket.incoming.empty()) {
+    client->OnDataArrival();  // the socket's bytes now
+    ++taken;
+  }
+  EXPECT_GT(events, 8);
+  EXPECT_LE(takenDuringBomb, 1);
+  EXPECT_LE(largestStep, 5 * Mccp2Stream::kMaxPiece);
+  EXPECT_EQ(Trace().find("Work stopped"), std::string::npos);
+  std::string afters;
+  for (int i = 0; i < taken; ++i) afters += after;
+  EXPECT_EQ(client->history().historyBuffer, head + text + afters);
+  const std::string window = Shown(client->window(kMainWindow));
+  const std::string log = ReadFile(LogPath(clock.today, "mud"));
+
+  StartWith("[mud]\r\n");
+  ConnectAndEstablish();
+  Receive(head);
+  for (std::size_t pos = 0; pos < text.size(); pos += Mccp2Stream::kMaxPiece) Receive(text.substr(pos, Mccp2Stream::kMaxPiece));
+  for (int i = 0; i < taken; ++i) Receive(after);
+  EXPECT_TRUE(window == Shown(client->window(kMainWindow))) << "the windows differ";
+  EXPECT_TRUE(log == ReadFile(LogPath(clock.today, "mud"))) << "the logs differ";
+}
+
 // Damage in the compressed stream: the trace says so and the connection ends through the
 // closed path; the text before the damage stays shown once, and nothing after it arrives.
 TEST_F(WireTest, CorruptCompressedStreamClosesTheConnection) {

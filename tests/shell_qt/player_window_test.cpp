@@ -184,6 +184,35 @@ class PlayerWindowTest : public QObject, public testing::FormFixture {
     QVERIFY(!std::filesystem::exists(home() / "preferences.txt.new"));
   }
 
+  // A larger font wraps long lines anew: the scroll range must count them as they wrap now, or
+  // the newest lines lie below its end, out of reach until the window is resized.
+  void aLargerFontKeepsTheNewestLineInView() {
+    Open();
+    RichTextView* view = MainView();
+    // Lines that wrap once the letters are larger, then short ones at the end.
+    std::string text;
+    for (int i = 0; i < 25; ++i) text += std::string(100, 'a' + i % 26) + "\r\n";
+    client().WriteWindow(text, kMainWindow);
+    WriteLines(0, 10);
+    QVERIFY(view->following());
+    auto newestInView = [&](const QString& wanted) {
+      QTextCursor end(view->document());
+      end.movePosition(QTextCursor::End);
+      end.movePosition(QTextCursor::PreviousBlock);
+      return end.block().text() == wanted && view->cursorRect(end).bottom() <= view->viewport()->height();
+    };
+    QTRY_VERIFY(newestInView("line 9"));
+    for (int i = 0; i < 6; ++i) QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_VERIFY(newestInView("line 9"));
+    WriteLines(10, 3);
+    QTRY_VERIFY(newestInView("line 12"));
+    // Scrolled away and back by hand, the end is there too.
+    view->verticalScrollBar()->setValue(0);
+    for (int i = 0; i < 4; ++i) QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Minus, Qt::ControlModifier);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QTRY_VERIFY(newestInView("line 12"));
+  }
+
   void keysOfTheOutputWindowsAndTheInputLine() {
     Open();
     RichTextView* view = MainView();

@@ -292,6 +292,40 @@ class WireServerTest : public QObject, public testing::FormFixture {
     QCOMPARE(MainText(), QByteArray("before\r\ninside\r\n"));
   }
 
+  // A few kilobytes that inflate to 32 MB, then the server hangs up: the event loop keeps
+  // turning while the client still holds inflated text (a timer ticks between its pieces),
+  // and the hang-up is reported only after every byte before it was handled, in order.
+  void compressionBombLeavesTheWindowResponsive() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    OpenWithSite(server.serverPort(), "[mud]\r\ncompress=on\r\n");
+    Find<QPushButton>("DebugInfo")->click();  // the trace off: this is about the text
+    ConnectPlain(server);
+    peer_->write(kWillCompress);
+    QByteArray got;
+    QCOMPARE(ReceivedByServer(got, kDoCompress.size()), kDoCompress);
+
+    std::string text;
+    while (text.size() < (32u << 20)) text += "The rain goes on and on.\r\n";
+    const std::string after = "FLOOD-END-MARKER\r\n";
+    peer_->write(kStart + Bytes(testing::Deflate(text)) + Bytes(after));
+    peer_->disconnectFromHost();
+
+    int ticksWhileHolding = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+      if (client().HoldsUnread()) ++ticksWhileHolding;
+    });
+    tick.start(0);
+    QVERIFY(QTest::qWaitFor([&] { return ConnectEnabled(); }, 60000));
+    const auto& history = client().history().historyBuffer;
+    QVERIFY2(ticksWhileHolding > 0, "no timer tick while inflated text was waiting");
+    QCOMPARE(history.size(), kWillCompress.size() + kStart.size() + text.size() + after.size());
+    QVERIFY(history.ends_with(text.substr(text.size() - 100) + after));
+    QVERIFY(!client().HoldsUnread());
+    QVERIFY(MainText().endsWith(Bytes(after)));
+  }
+
   // With every option off, a whole session puts on the wire exactly what plain telnet did:
   // the init string, the answer to DO TERMINAL-TYPE and the typed lines; offers to compress,
   // of GMCP and of echo get no answer.

@@ -589,6 +589,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
 void MainForm::OnConnected() { Guarded("Connected", [this] { client_->OnConnected(); }); }
 void MainForm::OnDataArrival() { Guarded("DataArrival", [this] { client_->OnDataArrival(); }); }
 void MainForm::OnClosed() { Guarded("Closed", [this] { client_->OnClosed(); }); }
+bool MainForm::HoldsUnread() const { return client_ != nullptr && client_->HoldsUnread(); }
 void MainForm::OnError(int number, const std::string& description, std::int32_t statusCode) {
   Guarded("Error", [&] { client_->OnError(number, description, statusCode); });
 }

@@ -91,6 +91,7 @@ class MainForm : public QMainWindow,
   void OnDataArrival() override;
   void OnClosed() override;
   void OnError(int number, const std::string& description, std::int32_t statusCode) override;
+  bool HoldsUnread() const override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

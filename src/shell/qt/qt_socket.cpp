@@ -54,7 +54,7 @@ void QtSocket::Listen(QTcpSocket& socket) {
     Post(&QtSocket::DeliverConnected);
   });
   connect(which, &QTcpSocket::readyRead, this, [this, which] {
-    if (which == socket_) Post(&QtSocket::DeliverData);
+    if (which == socket_) PostData();
   });
   connect(which, &QTcpSocket::disconnected, this, [this, which] {
     // A close the program made is not the server's; one during the handshake comes as the
@@ -80,6 +80,21 @@ void QtSocket::Post(void (QtSocket::*deliver)()) {
       this,
       [this, generation, deliver] {
         if (generation == generation_ && events_ != nullptr) (this->*deliver)();
+      },
+      Qt::QueuedConnection);
+}
+
+// One announcement of data waits at a time: a delivery reads what it can and asks for the
+// next one itself, so announcements never pile up behind a flood.
+void QtSocket::PostData() {
+  if (dataPosted_) return;
+  dataPosted_ = true;
+  const quint64 generation = generation_;
+  QMetaObject::invokeMethod(
+      this,
+      [this, generation] {
+        dataPosted_ = false;
+        if (generation == generation_ && events_ != nullptr) DeliverData();
       },
       Qt::QueuedConnection);
 }
@@ -166,7 +181,7 @@ std::string QtSocket::TakeReceived() {
   // get their turn between them. No byte is lost or reordered.
   constexpr qint64 kMaxPiece = 64 * 1024;
   const QByteArray data = socket_->read(kMaxPiece);
-  if (socket_->bytesAvailable() > 0) Post(&QtSocket::DeliverData);
+  if (socket_->bytesAvailable() > 0) PostData();
   return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
@@ -194,14 +209,18 @@ std::string QtSocket::Security() const {
 void QtSocket::DeliverConnected() { events_->OnConnected(); }
 
 void QtSocket::DeliverData() {
-  // Bytes already taken by an earlier delivery leave nothing to announce.
-  if (socket_->bytesAvailable() > 0) events_->OnDataArrival();
+  // Bytes already taken by an earlier delivery leave nothing to announce, unless the program
+  // still holds some of them.
+  if (socket_->bytesAvailable() == 0 && !events_->HoldsUnread()) return;
+  const quint64 generation = generation_;
+  events_->OnDataArrival();
+  if (generation == generation_ && (socket_->bytesAvailable() > 0 || events_->HoldsUnread())) PostData();
 }
 
 void QtSocket::DeliverClosed() {
   // Whatever came before the hang-up is the program's to read first, piece by piece with
   // the event loop turning in between.
-  if (socket_->bytesAvailable() > 0) {
+  if (socket_->bytesAvailable() > 0 || events_->HoldsUnread()) {
     const quint64 generation = generation_;
     events_->OnDataArrival();
     if (generation == generation_) Post(&QtSocket::DeliverClosed);

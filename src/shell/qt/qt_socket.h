@@ -34,6 +34,7 @@ class QtSocket : public QObject, public Socket {
 
  private:
   void Post(void (QtSocket::*deliver)());
+  void PostData();
   void DeliverConnected();
   void DeliverData();
   void DeliverClosed();
@@ -51,6 +52,7 @@ class QtSocket : public QObject, public Socket {
   QTcpSocket* socket_ = &plain_;  // the one in use: plain telnet runs exactly as without TLS
   SocketEvents* events_ = nullptr;
   quint64 generation_ = 0;  // raised by Connect and Close; stale deliveries are dropped
+  bool dataPosted_ = false;  // a data delivery is waiting in the event loop
   bool peerClosedUntold_ = false;
   bool aborting_ = false;
   bool established_ = false;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -329,6 +330,24 @@ void RichTextView::SetFontPoints(double points) {
   if (f.pointSizeF() == points) return;
   f.setPointSizeF(points);
   setFont(f);
+  // The scroll range counts wrapped lines, and a line is counted anew only when it is laid out
+  // again, which the view does lazily for what it paints. Lines that wrap differently at the new
+  // size would otherwise keep their old count, and the newest lines lie below the range's end.
+  // One full layout after the last of several quick steps (a turn of the wheel) is enough.
+  if (!relayoutScheduled_) {
+    relayoutScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { RelayoutAll(); });
+  }
+  if (following_) ScrollToEnd();
+}
+
+void RichTextView::RelayoutAll() {
+  relayoutScheduled_ = false;
+  if (auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout())) {
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) layout->ensureBlockLayout(block);
+  }
+  QResizeEvent sameSize(size(), size());  // the range is worked out again on a resize
+  QApplication::sendEvent(this, &sameSize);
   if (following_) ScrollToEnd();
 }
 

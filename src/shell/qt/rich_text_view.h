@@ -70,6 +70,7 @@ class RichTextView : public QPlainTextEdit, public RichTextObserver {
   void OnScrolled(int value);
   void OnRangeChanged();
   void ScrollToEnd();
+  void RelayoutAll();
   void CountArrivedLines(std::u32string_view text);
   void ShowNewTextBar();
   void PlaceNewTextBar();
@@ -91,6 +92,7 @@ class RichTextView : public QPlainTextEdit, public RichTextObserver {
   std::deque<PendingRun> pending_;
   std::size_t shownLength_ = 0;  // model characters already in the document
   bool flushScheduled_ = false;
+  bool relayoutScheduled_ = false;  // after a change of font size
   QElapsedTimer sinceFlush_;  // started at the first flush
 
   bool following_ = true;
