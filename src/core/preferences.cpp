@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/key_value_lines.h"
 #include "core/rule_files.h"
 
 namespace bw {
@@ -16,47 +17,6 @@ constexpr std::string_view kEchoKey = "echo-colour";
 constexpr std::string_view kFontKey = "font-points";
 constexpr std::string_view kHistoryKey = "history-memory-mb";
 constexpr std::string_view kKeys[] = {kLimitKey, kEchoKey, kFontKey, kHistoryKey};
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Lines end at CR LF, LF CR, a lone CR or a lone LF: the file may come from any editor.
-std::vector<std::string> SplitLines(std::string_view content) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    const char c = content[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.emplace_back(content.substr(start, i - start));
-    const char pair = c == '\r' ? '\n' : '\r';
-    if (i + 1 < content.size() && content[i + 1] == pair) ++i;
-    start = i + 1;
-  }
-  if (start < content.size()) lines.emplace_back(content.substr(start));
-  return lines;
-}
-
-// The key and value of a "key=value" line; false for comments, blank lines and other text.
-bool SplitKeyValue(std::string_view line, std::string* key, std::string* value) {
-  const std::string_view trimmed = TrimBlanks(line);
-  if (trimmed.empty() || trimmed.front() == '#') return false;
-  const auto eq = trimmed.find('=');
-  if (eq == std::string_view::npos) return false;
-  *key = Lower(TrimBlanks(trimmed.substr(0, eq)));
-  *value = std::string(TrimBlanks(trimmed.substr(eq + 1)));
-  return true;
-}
 
 // A whole decimal number in [low, high], nothing else on the line.
 bool ParseWhole(std::string_view text, std::size_t low, std::size_t high, std::size_t* out) {
@@ -78,7 +38,7 @@ bool ParsePoints(std::string_view text, double* out) {
 }
 
 bool ParseColour(std::string_view text, std::optional<Rgb>* out) {
-  if (Lower(text) == "classic") {
+  if (AsciiLowerCase(text) == "classic") {
     out->reset();
     return true;
   }
@@ -130,7 +90,7 @@ std::string FormatEchoColour(std::optional<Rgb> colour) {
 }
 
 void PreferencesFile::Parse(std::string_view content, const TraceFn& trace) {
-  lines_ = SplitLines(content);
+  lines_ = SplitFileLines(content);
   preferences_ = Preferences{};
   for (const std::string& line : lines_) {
     std::string key, value;

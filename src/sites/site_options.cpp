@@ -4,40 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/key_value_lines.h"
 #include "core/rule_files.h"
 
 namespace bw {
 namespace {
 
 constexpr std::string_view kKeys[] = {"encoding", "tls", "pin", "compress", "gmcp", "macro-prefix", "naws", "colours"};
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Lines end at CR LF, a lone CR or a lone LF: the file is ours and may be edited anywhere.
-std::vector<std::string> SplitLines(std::string_view content) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < content.size(); ++i) {
-    if (content[i] != '\r' && content[i] != '\n') continue;
-    lines.emplace_back(content.substr(start, i - start));
-    if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < content.size()) lines.emplace_back(content.substr(start));
-  return lines;
-}
 
 bool IsSectionLine(std::string_view line, std::string* name) {
   line = TrimBlanks(line);
@@ -46,19 +19,8 @@ bool IsSectionLine(std::string_view line, std::string* name) {
   return true;
 }
 
-// The key and value of a "key=value" line; false for comments, blank lines and other text.
-bool SplitKeyValue(std::string_view line, std::string* key, std::string* value) {
-  const std::string_view trimmed = TrimBlanks(line);
-  if (trimmed.empty() || trimmed.front() == '#') return false;
-  const auto eq = trimmed.find('=');
-  if (eq == std::string_view::npos) return false;
-  *key = Lower(TrimBlanks(trimmed.substr(0, eq)));
-  *value = std::string(TrimBlanks(trimmed.substr(eq + 1)));
-  return true;
-}
-
 bool ParseSwitch(std::string_view value, bool* on) {
-  const std::string v = Lower(value);
+  const std::string v = AsciiLowerCase(value);
   if (v == "on" || v == "yes" || v == "true" || v == "1") *on = true;
   else if (v == "off" || v == "no" || v == "false" || v == "0") *on = false;
   else return false;
@@ -68,7 +30,7 @@ bool ParseSwitch(std::string_view value, bool* on) {
 // Applies one known key; false when the value is not one the key takes.
 bool Apply(SiteOptions& o, std::string_view key, std::string_view value) {
   if (key == "encoding") {
-    const std::string v = Lower(value);
+    const std::string v = AsciiLowerCase(value);
     if (v == "utf-8" || v == "utf8") o.encoding = SiteEncoding::kUtf8;
     else if (v == "windows-1252" || v == "cp1252") o.encoding = SiteEncoding::kWindows1252;
     else return false;
@@ -87,7 +49,7 @@ bool Apply(SiteOptions& o, std::string_view key, std::string_view value) {
     return !o.pin.empty();
   }
   if (key == "colours") {
-    const std::string v = Lower(value);
+    const std::string v = AsciiLowerCase(value);
     if (v == "full") o.fullColour = true;
     else if (v == "classic") o.fullColour = false;
     else return false;
@@ -118,7 +80,7 @@ bool IsValidMacroPrefix(char c) { return c > ' ' && c < 127 && c != '#' && c != 
 
 std::string NormalizePin(std::string_view text) {
   if (text.size() != 64) return {};
-  std::string out = Lower(text);
+  std::string out = AsciiLowerCase(text);
   for (char c : out) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return {};
   }
@@ -128,7 +90,7 @@ std::string NormalizePin(std::string_view text) {
 void SiteOptionsFile::Parse(std::string_view content, const Trace& trace) {
   sections_.clear();
   sections_.push_back({});
-  for (std::string& line : SplitLines(content)) {
+  for (std::string& line : SplitFileLines(content)) {
     std::string name, key, value;
     if (IsSectionLine(line, &name)) {
       sections_.push_back({name, {}, {}});
