@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shell/client.h"
+#include "shell/qt/guarded.h"
 #include "shell/qt/main_layout.h"
 #include "shell/qt/qt_link_opener.h"
 #include "shell/qt/qt_socket.h"
@@ -121,7 +122,9 @@ class MainForm : public QMainWindow,
   void ReportWindowSize();
   // Runs a handler of the client; a failure is reported in the debug trace, never to the user.
   template <typename F>
-  void Guarded(const char* where, F&& handler);
+  void Guarded(const char* where, F&& handler) {
+    RunGuarded(where, [this](const std::string& m) { client_->DebugTrace(m); }, std::forward<F>(handler));
+  }
 
   QtSocket socket_;
   SystemClock clock_;
