@@ -12,7 +12,6 @@
 #include "trigger/fire_triggers.h"
 #include "trigger/trigger_loader.h"
 #include "sites/site_file.h"
-#include "sites/site_lookup.h"
 
 namespace bw {
 namespace {
@@ -155,25 +154,14 @@ void Client::Terminate() {
   ports_.socket.Close();
 }
 
-void Client::ChooseSite(int index) {
-  if (index < 0 || index >= static_cast<int>(siteList.size())) return;
-  currentSite = siteList[static_cast<std::size_t>(index)];
-  bar_.SetSelected(index);
-  bar_.SetTexts(currentSite.host, std::to_string(currentSite.port), std::to_string(currentSite.altPort));
-}
+void Client::ChooseSite(int index) { siteChoice_.Choose(index); }
 
 void Client::OnSiteManagerClosed() { LoadSitesIntoSelector(); }
 
-// Entry i of the selector is entry i of siteList. With no sites the boxes and currentSite
-// keep what they hold.
 void Client::LoadSitesIntoSelector() {
   LoadSiteList(SiteFilePath(options_.programDir), siteList, [this](std::string_view m) { trace_(m); });
   wire_.LoadOptions();
-  std::vector<std::string> names;
-  names.reserve(siteList.size());
-  for (const SiteRecord& site : siteList) names.push_back(site.name);
-  bar_.SetEntries(std::move(names));
-  if (!siteList.empty()) ChooseSite(0);
+  siteChoice_.ShowList();
 }
 
 void Client::OnConnectClicked() {
@@ -184,7 +172,7 @@ void Client::OnConnectClicked() {
   if (Trim(host).empty()) refusal = "No host name given";
   else if (!ParsePort(portText, &port)) refusal = "Port \"" + portText + "\" is not a whole number in 1..65535";
   if (refusal.empty()) {
-    ChooseSiteOfAddress(host, port);
+    siteChoice_.ChooseByAddress(host, port);
     wire_.Begin(currentSite.shortName, host, port);
     const bool sitesOwnServer = bar_.selected() >= 0 && currentSite.host == host && currentSite.port == port;
     notices_.Connecting(host, port, sitesOwnServer ? currentSite.name : std::string());
@@ -198,30 +186,8 @@ void Client::OnConnectClicked() {
   if (!refusal.empty()) OnError(kRefusedInput, refusal, 0);
 }
 
-// An address that is a saved site's is that site, with its options and init string: the
-// chosen site when it is at that address, else the first one in file order. The host and
-// port boxes keep what was typed.
-void Client::ChooseSiteOfAddress(const std::string& host, std::uint16_t port) {
-  const int selected = bar_.selected();
-  if (selected >= 0 && selected < static_cast<int>(siteList.size()) &&
-      SiteHasAddress(siteList[static_cast<std::size_t>(selected)], host, port)) {
-    return;
-  }
-  const int found = FindSiteByAddress(siteList, host, port);
-  if (found < 0) return;
-  currentSite = siteList[static_cast<std::size_t>(found)];
-  trace_(host + ":" + std::to_string(port) + " is the saved site \"" + currentSite.name + "\"");
-  bar_.SetSelected(found);
-  bar_.SetTexts(bar_.site(), bar_.pport(), std::to_string(currentSite.altPort));
-}
-
 bool Client::ConnectToSite(const std::string& shortName) {
-  const int found = FindSiteByShortName(siteList, shortName);
-  if (found < 0) {
-    trace_("No saved site has the short name \"" + shortName + "\"");
-    return false;
-  }
-  ChooseSite(found);
+  if (!siteChoice_.ChooseByShortName(shortName)) return false;
   OnConnectClicked();
   return true;
 }
@@ -265,9 +231,7 @@ void Client::OnWindowSizeChanged(int columns, int rows) {
 }
 
 void Client::ConnectTo(const std::string& host, std::uint16_t port) {
-  currentSite = SiteRecord{};
-  bar_.SetSelected(-1);
-  bar_.SetTexts(host, std::to_string(port), bar_.sport());
+  siteChoice_.ChooseNone(host, port);
   OnConnectClicked();
 }
 
@@ -294,12 +258,10 @@ void Client::OnConnected() {
   windows_.state[kMainWindow].serverSb.Reset();
   OpenDailyLog();
   ports_.ui.FocusInputLine();
-  const int selected = bar_.selected();
-  if (selected < 0 || selected >= static_cast<int>(siteList.size())) return;
-  const SiteRecord& site = siteList[static_cast<std::size_t>(selected)];
-  if (site.initString.empty() || !wire_.MaySendInitString(site)) return;
+  const SiteRecord* site = siteChoice_.Selected();
+  if (site == nullptr || site->initString.empty() || !wire_.MaySendInitString(*site)) return;
   // Straight to the socket: the init string is not echoed, logged or kept in the history.
-  ports_.socket.Send(ExpandInitString(site.initString));
+  ports_.socket.Send(ExpandInitString(site->initString));
 }
 
 void Client::OnDataArrival() {

@@ -29,6 +29,7 @@
 #include "shell/client_notices.h"
 #include "shell/ports.h"
 #include "sites/connection_bar.h"
+#include "sites/site_choice.h"
 #include "sites/site_record.h"
 #include "trigger/trigger_editor.h"
 #include "status/status_model.h"
@@ -199,7 +200,6 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   void SetButtonsBusy();
   void ApplyPreferences();
   void SendToServer(const std::string& bytes);
-  void ChooseSiteOfAddress(const std::string& host, std::uint16_t port);
   // The connection is over: socket closed, buttons idle, log closed.
   void EndConnection();
   // Runs a text the player typed or sent from the Bulk dialog, and tells them when some of it
@@ -222,6 +222,7 @@ class Client : public SocketEvents, private ReceiveSink, private CommandHost, pr
   SessionHistory history_;
   SessionLog log_;
   ConnectionBar bar_;
+  SiteChoice siteChoice_{siteList, currentSite, bar_, [this](std::string_view m) { trace_(m); }};
   SendPath sendPath_;
   FlagTable flags_;
   VariableTable variables_;
