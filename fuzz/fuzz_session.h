@@ -2,6 +2,7 @@
 
 // A Client on the test fakes, built fresh for every input.
 
+#include <algorithm>
 #include <memory>
 #include <utility>  // std::exchange in the fakes
 
@@ -45,6 +46,16 @@ class Session {
   void Receive(std::string_view bytes) {
     socket.incoming.append(bytes);
     client->OnDataArrival();
+  }
+
+  // Hands `stream` over in receipts whose sizes `pieces` gives in turn.
+  template <typename Pieces>
+  void ReceiveInPieces(std::string_view stream, Pieces pieces) {
+    for (std::size_t pos = 0; pos < stream.size();) {
+      const std::size_t n = std::min(pieces(), stream.size() - pos);
+      Receive(stream.substr(pos, n));
+      pos += n;
+    }
   }
 
   bw::testing::FakeSocket socket;

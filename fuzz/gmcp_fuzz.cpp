@@ -45,12 +45,7 @@ template <typename Pieces>
 Outcome Run(bool utf8, std::string_view stream, Pieces pieces) {
   bw::fuzz::Session session(HomeFor(utf8));
   session.Connect();
-  std::size_t pos = 0;
-  while (pos < stream.size()) {
-    const std::size_t n = std::min(pieces(), stream.size() - pos);
-    session.Receive(stream.substr(pos, n));
-    pos += n;
-  }
+  session.ReceiveInPieces(stream, pieces);
   Outcome out;
   for (int w = 0; w < bw::kWindowCount; ++w) {
     if (w == bw::kDebugWindow) continue;  // the trace's lines follow the receipts

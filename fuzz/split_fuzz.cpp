@@ -54,12 +54,7 @@ Outcome Run(std::string_view stream, bool fullColour, Pieces pieces) {
   session.client->OnCleanerTextToggled(false);
   if (fullColour) session.client->ChooseSite(1);
   session.Connect();
-  std::size_t pos = 0;
-  while (pos < stream.size()) {
-    const std::size_t n = std::min(pieces(), stream.size() - pos);
-    session.Receive(stream.substr(pos, n));
-    pos += n;
-  }
+  session.ReceiveInPieces(stream, pieces);
   Outcome out;
   for (int w = 0; w < bw::kWindowCount; ++w) {
     const bw::RichText& window = session.client->window(w);
